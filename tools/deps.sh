@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game (and, with "test", its tests) needs, only those missing.
+set -euo pipefail
+
+mode=${1:-run}
+packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
+          fonts-liberation2 fonts-play)
+if [ "$mode" = test ]; then
+  packages+=(libgtest-dev libbenchmark-dev clang xvfb xauth xdotool imagemagick
+             librsvg2-bin locales)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# The date tests compare against a Russian locale; make it available once.
+if [ "$mode" = test ] && ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+  echo "Generating the ru_RU.UTF-8 locale"
+  if [ -f /etc/locale.gen ]; then
+    as_root sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen >/dev/null
+  else
+    as_root localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+  fi
+fi

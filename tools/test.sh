@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build (unit, e2e and real-window tests), then the
+# AddressSanitizer + UndefinedBehaviorSanitizer build (unit and e2e tests).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh test
+
+jobs=$(nproc)
+configure() { # dir, extra cmake arguments...
+  local dir=$1; shift
+  [ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
+
+configure build
+cmake --build build -j "$jobs"
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+
+if [ "${BRUM_SKIP_SANITIZERS:-0}" != 1 ]; then
+  configure build-asan -DBRUM_SANITIZE=ON -DBRUM_BENCH=OFF
+  cmake --build build-asan -j "$jobs"
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+     ctest --output-on-failure -j "$jobs" --timeout 300 -LE gui)
+fi
