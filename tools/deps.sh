@@ -3,7 +3,7 @@
 set -euo pipefail
 
 mode=${1:-run}
-packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev
+packages=(cmake g++ make pkg-config libsdl2-dev libfontconfig-dev libfreetype-dev
           fonts-liberation2 fonts-play)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev clang xvfb xauth xdotool imagemagick
