@@ -1,0 +1,95 @@
+// The game controller: runs a game from the deal to its end, free of any window.
+#pragma once
+
+#include "game/Board.h"
+#include "game/GameView.h"
+#include "game/Selection.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// Holds the state of the running game, answers the main window's commands and mouse events, and
+// drives the four ticks. It reaches the screen only through TGameView, which the main window owns
+// and which must outlive the controller. The window's event handlers call the operations of the
+// same names here.
+class TGameController {
+public:
+    static constexpr std::int32_t FullScore = TBoard::FullColCount * TBoard::FullRowCount;
+    static constexpr std::int32_t GameSeconds = 180;
+    static constexpr std::uint16_t VkEscape = 27;
+
+    static constexpr const char* TimeOutMessage = "Время вышло !!!";
+    static constexpr const char* WinnerMessage = "Вы победитель !!!";
+    static constexpr const char* GameOverMessage = "Игра окончена";
+    static constexpr const char* ExitQuestion = "Вы желаете выйти из программы?";
+
+    // The random source and the clock reading go to the board's deal; empty means the defaults.
+    explicit TGameController(TGameView& view, std::unique_ptr<TRandomSource> random = nullptr,
+                             TClockReading clock = {});
+
+    TBoard& Board() { return BoardValue; }
+    const TBoard& Board() const { return BoardValue; }
+    const TSelection& Selection() const { return SelectionValue; }
+
+    std::int32_t Score() const { return ScoreValue; }
+    std::int32_t Elapsed() const { return ElapsedValue; }
+    bool GameOver() const { return GameOverValue; }
+    bool InputEnabled() const { return InputEnabledValue; }
+    std::int32_t BlinkPhase() const { return BlinkPhaseValue; }
+
+    // The indicators change only through these two, and only when the value changes.
+    void SetScore(std::int32_t value);
+    void SetElapsed(std::int32_t value);
+
+    // Back to the idle state: no ticks but Timer1, zero points and time, an empty board.
+    void ResetGame();
+
+    // The ticks. Starting a running tick leaves its period alone; the window's own commands that pause
+    // the clock around a dialog use these too.
+    bool TimerRunning(TGameTimer timer) const { return Running[timer]; }
+    void StartTimer(TGameTimer timer);
+    void StopTimer(TGameTimer timer);
+
+    // Window events.
+    void FormActivate();
+    void OrvCoolBtn1Click(); // new game
+    void OrvCoolBtn2Click(); // exit
+    void FormKeyDown(std::uint16_t key);
+    bool FormCloseQuery(); // true when the window may close
+    // A press on the board; the window names the cell under the pointer.
+    void PBMouseDown(TBoardButton button, std::int32_t column, std::int32_t row);
+    void PBDblClick();
+    void GoDownTimerTimer() { SettleStep(); }
+    void SelTimerTimer();
+    void TimeTimer();
+
+    // Group selection and removal.
+    void FindGroup(std::int32_t column, std::int32_t row);
+    void RemoveGroup();
+
+    // One step of falling and column closing; ends the game when the board comes to rest stuck.
+    void SettleStep();
+
+    // The one way a game ends: sets GameOver, stops the clock, turns the indicators red, lets the
+    // window draw the banner and enter the result, then starts Timer1.
+    void EndGame(const std::string& message);
+
+private:
+    void Visit(std::int32_t column, std::int32_t row);
+    std::int32_t FallLevel() const;
+    bool CloseLeftmostEmptyColumn();
+
+    TGameView& View;
+    TBoard BoardValue;
+    TSelection SelectionValue;
+    CellKind TargetKind = 0;
+
+    std::int32_t ScoreValue = 0;
+    std::int32_t ElapsedValue = 0;
+    bool GameOverValue = false;
+    bool InputEnabledValue = false;
+    std::int32_t BlinkPhaseValue = 0;
+    std::array<bool, GameTimerCount> Running{};
+};

@@ -1,0 +1,25 @@
+// The selected group.
+#include "game/Selection.h"
+
+#include <cassert>
+
+const TSelection::TCell& TSelection::operator[](std::int32_t i) const {
+    assert(i >= 0 && i < CountValue);
+    return Cells[static_cast<std::size_t>(i)];
+}
+
+void TSelection::Append(std::int32_t column, std::int32_t row) {
+    assert(CountValue < Capacity && column >= 0 && column <= 255 && row >= 0 && row <= 255);
+    if (CountValue >= Capacity)
+        return;
+    Cells[static_cast<std::size_t>(CountValue)] = {static_cast<std::uint8_t>(column),
+                                                   static_cast<std::uint8_t>(row)};
+    ++CountValue;
+}
+
+bool TSelection::Contains(std::int32_t column, std::int32_t row) const {
+    for (const TCell& cell : *this)
+        if (cell.Column == column && cell.Row == row)
+            return true;
+    return false;
+}
