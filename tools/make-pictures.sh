@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Regenerates every picture of assets/ from its editable source in assets/sources/: the five piece
+# pictures, the emblem and the banner (SVG, rendered by rsvg-convert, quantised to an 8-bit palette),
+# the button glyphs (pixel-art text, 4-bit) and the window icon (32-bit with alpha).
+# Needs rsvg-convert (librsvg2-bin), ImageMagick, Debian's python3 and the Play font (fonts-play).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+src=$root/assets/sources
+out=$root/assets
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+bmptool() { "$python" "$root/tools/pictures/bmptool.py" "$@"; }
+for tool in rsvg-convert convert identify; do
+  command -v "$tool" >/dev/null || { echo "make-pictures: $tool is missing (see tools/deps.sh)" >&2; exit 1; }
+done
+fc-list | grep -q 'Play:style=Bold' || { echo "make-pictures: the Play font is missing (fonts-play)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Piece pictures: kind, size, ground = the kind's fill colour on the board (clYellow, clPurple,
+# clGreen, clBlue, clLime), so a cell reads as one colour with a creature on it.
+pieces=(
+  "1 95x167 ffff00"
+  "2 63x123 800080"
+  "3 95x189 008000"
+  "4 77x78  0000ff"
+  "5 81x239 00ff00"
+)
+for piece in "${pieces[@]}"; do
+  read -r kind size ground <<<"$piece"
+  rsvg-convert -b "#$ground" -w "${size%x*}" -h "${size#*x}" "$src/figure$kind.svg" -o "$work/piece$kind.png"
+  bmptool quantise "$work/piece$kind.png" "$out/piece$kind.bmp" --size "$size" --ground "$ground" \
+    --bottom-left-ground
+done
+
+# The emblem keeps its flat grey ground exact: the board's background is filled with that colour.
+rsvg-convert "$src/emblem.svg" -o "$work/emblem.png"
+bmptool quantise "$work/emblem.png" "$out/emblem.bmp" --size 619x594 --ground a0a0a0 --dither \
+  --bottom-left-ground
+
+rsvg-convert "$src/banner.svg" -o "$work/banner.png"
+bmptool quantise "$work/banner.png" "$out/banner.bmp" --size 541x119 --ground 000000 --dither
+
+for glyph in "$src"/glyphs/*.txt; do
+  name=$(basename "$glyph" .txt)
+  bmptool glyph "$glyph" "$out/glyph_$name.bmp"
+done
+
+rsvg-convert -w 64 -h 64 "$src/icon.svg" -o "$work/icon.png"
+bmptool rgba "$work/icon.png" "$out/icon.bmp"
+
+echo "make-pictures: wrote $(ls "$out"/*.bmp | wc -l) pictures into assets/"
