@@ -1,0 +1,461 @@
+// TCanvas: fills, copies, lines, raster operations and text onto a bitmap, clipped and offset.
+#include "platform/Canvas.h"
+
+#include "platform/Bitmap.h"
+#include "platform/FontEngine.h"
+#include "platform/PixelAccess.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+using namespace PixelAccess;
+
+namespace {
+
+// The result of a raster operation's truth table over pattern, source and destination bits.
+std::uint32_t EvalRop(TRop rop, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t table = (rop >> 16) & 0xFF;
+    std::uint32_t result = 0;
+    for (std::uint32_t i = 0; i < 8; ++i) {
+        if (((table >> i) & 1) == 0) continue;
+        result |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    }
+    return result;
+}
+
+// Nearest-neighbour sampling: destination pixel i of n takes the source pixel under its centre.
+int SampleIndex(int i, int destSize, int sourceStart, int sourceSize) {
+    return sourceStart + static_cast<int>((2LL * i + 1) * sourceSize / (2LL * destSize));
+}
+
+// Fills a device rectangle (already clipped to the bitmap) with one raw value: the first row by
+// pixels, every further row as a copy of it.
+void FillRaw(TBitmap& bitmap, const TRect& r, std::uint32_t raw) {
+    const TPixelFormat format = bitmap.PixelFormat();
+    const int bpp = BitsPerPixel(format);
+    if (bpp < 8) {
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            std::uint8_t* row = bitmap.ScanLine(y);
+            for (int x = r.Left; x < r.Right; ++x) SetRaw(row, format, x, raw);
+        }
+        return;
+    }
+    const std::size_t bytesPerPixel = static_cast<std::size_t>(bpp / 8);
+    const std::size_t bytes = static_cast<std::size_t>(r.Width()) * bytesPerPixel;
+    std::uint8_t* first = bitmap.ScanLine(r.Top) + static_cast<std::size_t>(r.Left) * bytesPerPixel;
+    switch (format) {
+    case pf8bit: std::memset(first, static_cast<int>(raw), bytes); break;
+    case pf15bit:
+    case pf16bit: {
+        const auto v = static_cast<std::uint16_t>(raw);
+        if ((v & 0xFF) == (v >> 8)) {
+            std::memset(first, v & 0xFF, bytes);
+        } else {
+            for (int x = 0; x < r.Width(); ++x) Store16(first + 2 * x, v);
+        }
+        break;
+    }
+    case pf32bit:
+        for (int x = 0; x < r.Width(); ++x) Store32(first + 4 * x, raw);
+        break;
+    default:
+        for (int x = 0; x < r.Width(); ++x) SetRaw(first, format, x, raw);
+        break;
+    }
+    for (int y = r.Top + 1; y < r.Bottom; ++y)
+        std::memcpy(bitmap.ScanLine(y) + static_cast<std::size_t>(r.Left) * bytesPerPixel, first, bytes);
+}
+
+// How source pixels reach the destination.
+struct TBlitMode {
+    enum TKind { bmOpaque, bmSkipKey, bmReplaceKey } Kind = bmOpaque;
+    TColor Key = clNone;           // source colour treated specially
+    std::uint32_t Replacement = 0; // destination raw value for bmReplaceKey
+};
+
+// Converts raw source values into raw destination values: identity for equal formats, a table
+// for palette sources, packing through the colour otherwise.
+class TRawConverter {
+public:
+    TRawConverter(const TBitmap& source, const TBitmap& dest) : FSource(source), FDest(dest) {
+        const TPixelFormat sf = source.PixelFormat();
+        if (IsPaletteFormat(sf)) {
+            const std::size_t n = std::size_t{1} << BitsPerPixel(sf);
+            FTable.resize(n);
+            for (std::size_t i = 0; i < n; ++i)
+                FTable[i] = dest.ColorToRaw(source.RawToColor(static_cast<std::uint32_t>(i)));
+        } else {
+            FIdentity = sf == dest.PixelFormat() || (sf == pf24bit && dest.PixelFormat() == pf32bit) ||
+                        (sf == pf32bit && dest.PixelFormat() == pf24bit);
+        }
+    }
+    std::uint32_t operator()(std::uint32_t raw) const {
+        if (!FTable.empty()) return FTable[raw];
+        if (FIdentity) return raw;
+        return FDest.ColorToRaw(FSource.RawToColor(raw));
+    }
+    const std::vector<std::uint32_t>& Table() const { return FTable; }
+
+private:
+    const TBitmap& FSource;
+    const TBitmap& FDest;
+    std::vector<std::uint32_t> FTable;
+    bool FIdentity = false;
+};
+
+// Copies source rectangle s of `source` onto device rectangle d of `dest`, scaling by nearest
+// neighbour when the sizes differ, within `clip`. Both rectangles are non-empty.
+void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourceIn, const TRect& s,
+          const TBlitMode& mode) {
+    const TRect visible = d.Intersect(clip);
+    if (visible.IsEmpty()) return;
+    // A copy within one bitmap reads from a snapshot, so overlapping areas copy as they were.
+    std::optional<TBitmap> snapshot;
+    if (&sourceIn == &dest) snapshot.emplace(sourceIn);
+    const TBitmap& source = snapshot ? *snapshot : sourceIn;
+
+    const int dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
+    std::vector<int> xs(static_cast<std::size_t>(visible.Width()));
+    bool allInside = true;
+    for (int x = visible.Left; x < visible.Right; ++x) {
+        int sx = SampleIndex(x - d.Left, dw, s.Left, sw);
+        if (sx < 0 || sx >= source.Width()) {
+            sx = -1;
+            allInside = false;
+        }
+        xs[static_cast<std::size_t>(x - visible.Left)] = sx;
+    }
+
+    const TPixelFormat sf = source.PixelFormat();
+    const TPixelFormat df = dest.PixelFormat();
+    const bool unscaled = dw == sw && dh == sh;
+    const TRawConverter convert(source, dest);
+    std::vector<std::uint16_t> lut16;
+    if (mode.Kind == TBlitMode::bmOpaque && sf == pf8bit && df == pf16bit) {
+        lut16.reserve(convert.Table().size());
+        for (std::uint32_t v : convert.Table()) lut16.push_back(static_cast<std::uint16_t>(v));
+    }
+
+    for (int y = visible.Top; y < visible.Bottom; ++y) {
+        const int sy = SampleIndex(y - d.Top, dh, s.Top, sh);
+        if (sy < 0 || sy >= source.Height()) continue;
+        const std::uint8_t* srow = source.ScanLine(sy);
+        std::uint8_t* drow = dest.ScanLine(y);
+        const std::size_t n = xs.size();
+
+        if (mode.Kind == TBlitMode::bmOpaque && allInside) {
+            // Hot paths: whole rows at once.
+            if (unscaled && sf == df && BitsPerPixel(df) >= 8 &&
+                (!IsPaletteFormat(sf) || source.Palette() == dest.Palette())) {
+                const std::size_t bpp = static_cast<std::size_t>(BitsPerPixel(df) / 8);
+                std::memcpy(drow + static_cast<std::size_t>(visible.Left) * bpp,
+                            srow + static_cast<std::size_t>(xs[0]) * bpp, n * bpp);
+                continue;
+            }
+            if (unscaled && sf == pf16bit && df == pf32bit) {
+                const std::uint8_t* sp = srow + static_cast<std::size_t>(xs[0]) * 2;
+                std::uint8_t* dp = drow + static_cast<std::size_t>(visible.Left) * 4;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const std::uint32_t p = Load16(sp + 2 * i);
+                    const std::uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+                    Store32(dp + 4 * i, (Widen5(r) << 16) | (Widen6(g) << 8) | Widen5(b));
+                }
+                continue;
+            }
+            if (!lut16.empty()) {
+                std::uint8_t* dp = drow + static_cast<std::size_t>(visible.Left) * 2;
+                for (std::size_t i = 0; i < n; ++i) Store16(dp + 2 * i, lut16[srow[xs[i]]]);
+                continue;
+            }
+        }
+
+        for (std::size_t i = 0; i < n; ++i) {
+            const int sx = xs[i];
+            if (sx < 0) continue;
+            const int x = visible.Left + static_cast<int>(i);
+            const std::uint32_t raw = GetRaw(srow, sf, sx);
+            if (mode.Kind != TBlitMode::bmOpaque && source.RawToColor(raw) == mode.Key) {
+                if (mode.Kind == TBlitMode::bmReplaceKey) SetRaw(drow, df, x, mode.Replacement);
+                continue;
+            }
+            SetRaw(drow, df, x, convert(raw));
+        }
+    }
+}
+
+} // namespace
+
+TCanvas::TCanvas(TBitmap& target) : FBitmap(&target) { Font.SetColor(clBlack); }
+
+void TCanvas::Changed() { FBitmap->Changed(); }
+
+TRect TCanvas::DeviceClip() const {
+    const TRect bounds{0, 0, FBitmap->Width(), FBitmap->Height()};
+    return FClipped ? bounds.Intersect(FClip) : bounds;
+}
+
+TRect TCanvas::ClipRect() const {
+    const TRect device = FClipped ? FClip : TRect{0, 0, FBitmap->Width(), FBitmap->Height()};
+    return device.Offset(-FOrigin.X, -FOrigin.Y);
+}
+
+void TCanvas::SetClipRect(const TRect& logical) {
+    FClip = logical.Offset(FOrigin.X, FOrigin.Y);
+    FClipped = true;
+}
+
+void TCanvas::IntersectClipRect(const TRect& logical) {
+    const TRect device = logical.Offset(FOrigin.X, FOrigin.Y);
+    FClip = FClipped ? FClip.Intersect(device) : device;
+    FClipped = true;
+}
+
+void TCanvas::RestoreState(const TState& state) {
+    FOrigin = state.Origin;
+    FClip = state.Clip;
+    FClipped = state.Clipped;
+}
+
+TColor TCanvas::Pixels(int x, int y) const {
+    const int dx = x + FOrigin.X, dy = y + FOrigin.Y;
+    if (!DeviceClip().Contains(dx, dy)) return CLR_INVALID;
+    return FBitmap->Pixels(dx, dy);
+}
+
+void TCanvas::SetPixels(int x, int y, TColor color) {
+    const int dx = x + FOrigin.X, dy = y + FOrigin.Y;
+    if (!DeviceClip().Contains(dx, dy)) return;
+    FBitmap->SetRawPixel(dx, dy, FBitmap->ColorToRaw(color));
+    Changed();
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    if (Brush.Style == bsClear) return;
+    const TRect r = rect.Offset(FOrigin.X, FOrigin.Y).Intersect(DeviceClip());
+    if (r.IsEmpty()) return;
+    FillRaw(*FBitmap, r, FBitmap->ColorToRaw(Brush.Color));
+    Changed();
+}
+
+void TCanvas::FrameRect(const TRect& rect) {
+    if (Brush.Style == bsClear || rect.IsEmpty()) return;
+    const TRect clip = DeviceClip();
+    const TRect d = rect.Offset(FOrigin.X, FOrigin.Y);
+    const std::uint32_t raw = FBitmap->ColorToRaw(Brush.Color);
+    const TRect edges[4] = {{d.Left, d.Top, d.Right, d.Top + 1},
+                            {d.Left, d.Bottom - 1, d.Right, d.Bottom},
+                            {d.Left, d.Top, d.Left + 1, d.Bottom},
+                            {d.Right - 1, d.Top, d.Right, d.Bottom}};
+    for (const TRect& e : edges) {
+        const TRect r = e.Intersect(clip);
+        if (!r.IsEmpty()) FillRaw(*FBitmap, r, raw);
+    }
+    Changed();
+}
+
+void TCanvas::Rectangle(const TRect& rect) {
+    if (rect.IsEmpty()) return;
+    if (Pen.Style == psClear) {
+        FillRect(rect);
+        return;
+    }
+    const int w = std::max(Pen.Width, 1);
+    FillRect(TRect{rect.Left + w, rect.Top + w, rect.Right - w, rect.Bottom - w});
+    const TBrush saved = Brush;
+    Brush = TBrush{Pen.Color, bsSolid};
+    for (int i = 0; i < w; ++i) FrameRect(TRect{rect.Left + i, rect.Top + i, rect.Right - i, rect.Bottom - i});
+    Brush = saved;
+}
+
+void TCanvas::LineTo(int x, int y) {
+    const TPoint from = FPenPos;
+    FPenPos = TPoint{x, y};
+    if (Pen.Style == psClear) return;
+    const TRect clip = DeviceClip();
+    const std::uint32_t raw = FBitmap->ColorToRaw(Pen.Color);
+    const int w = std::max(Pen.Width, 1);
+    const int half = w / 2;
+    auto plot = [&](int px, int py) {
+        const int dx = px + FOrigin.X, dy = py + FOrigin.Y;
+        if (w == 1) {
+            if (clip.Contains(dx, dy)) FBitmap->SetRawPixel(dx, dy, raw);
+            return;
+        }
+        const TRect r = TRect{dx - half, dy - half, dx - half + w, dy - half + w}.Intersect(clip);
+        if (!r.IsEmpty()) FillRaw(*FBitmap, r, raw);
+    };
+    // Bresenham, stopping before the end point.
+    int cx = from.X, cy = from.Y;
+    const int ax = std::abs(x - cx), ay = std::abs(y - cy);
+    const int sx = cx < x ? 1 : -1, sy = cy < y ? 1 : -1;
+    int err = ax - ay;
+    while (cx != x || cy != y) {
+        plot(cx, cy);
+        const int e2 = 2 * err;
+        if (e2 > -ay) {
+            err -= ay;
+            cx += sx;
+        }
+        if (e2 < ax) {
+            err += ax;
+            cy += sy;
+        }
+    }
+    Changed();
+}
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
+    if (dest.IsEmpty() || sourceRect.IsEmpty()) return;
+    Blit(*FBitmap, dest.Offset(FOrigin.X, FOrigin.Y), DeviceClip(), *source.FBitmap,
+         sourceRect.Offset(source.FOrigin.X, source.FOrigin.Y), TBlitMode{});
+    Changed();
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& picture) {
+    StretchDraw(TRect{x, y, x + picture.Width(), y + picture.Height()}, picture);
+}
+
+void TCanvas::StretchDraw(const TRect& dest, const TBitmap& picture) {
+    if (dest.IsEmpty() || picture.Empty()) return;
+    TBlitMode mode;
+    if (picture.Transparent) {
+        mode.Kind = TBlitMode::bmSkipKey;
+        mode.Key = ColorToRGB(picture.TransparentColor());
+    }
+    Blit(*FBitmap, dest.Offset(FOrigin.X, FOrigin.Y), DeviceClip(), picture,
+         TRect{0, 0, picture.Width(), picture.Height()}, mode);
+    Changed();
+}
+
+void TCanvas::BrushCopy(const TRect& dest, const TBitmap& source, const TRect& sourceRect, TColor color) {
+    if (dest.IsEmpty() || sourceRect.IsEmpty()) return;
+    TBlitMode mode;
+    mode.Kind = Brush.Style == bsClear ? TBlitMode::bmSkipKey : TBlitMode::bmReplaceKey;
+    mode.Key = ColorToRGB(color);
+    mode.Replacement = FBitmap->ColorToRaw(Brush.Color);
+    Blit(*FBitmap, dest.Offset(FOrigin.X, FOrigin.Y), DeviceClip(), source, sourceRect, mode);
+    Changed();
+}
+
+void TCanvas::PatBlt(int x, int y, int width, int height, TRop rop) {
+    if (width <= 0 || height <= 0) return;
+    const TRect r = TRect{x, y, x + width, y + height}.Offset(FOrigin.X, FOrigin.Y).Intersect(DeviceClip());
+    if (r.IsEmpty()) return;
+    const TPixelFormat f = FBitmap->PixelFormat();
+    const std::uint32_t mask = RawMask(f);
+    const std::uint32_t p = FBitmap->ColorToRaw(Brush.Color);
+    for (int dy = r.Top; dy < r.Bottom; ++dy) {
+        std::uint8_t* row = FBitmap->ScanLine(dy);
+        for (int dx = r.Left; dx < r.Right; ++dx) SetRaw(row, f, dx, EvalRop(rop, p, 0, GetRaw(row, f, dx)) & mask);
+    }
+    Changed();
+}
+
+void TCanvas::BitBlt(int x, int y, int width, int height, const TCanvas& source, int sourceX, int sourceY,
+                     TRop rop) {
+    if (width <= 0 || height <= 0) return;
+    if (rop == SRCCOPY) {
+        CopyRect(TRect{x, y, x + width, y + height}, source,
+                 TRect{sourceX, sourceY, sourceX + width, sourceY + height});
+        return;
+    }
+    const TRect d = TRect{x, y, x + width, y + height}.Offset(FOrigin.X, FOrigin.Y);
+    const TRect r = d.Intersect(DeviceClip());
+    if (r.IsEmpty()) return;
+    std::optional<TBitmap> snapshot;
+    if (source.FBitmap == FBitmap) snapshot.emplace(*FBitmap);
+    const TBitmap& src = snapshot ? *snapshot : *source.FBitmap;
+    const int offX = sourceX + source.FOrigin.X - d.Left;
+    const int offY = sourceY + source.FOrigin.Y - d.Top;
+    const TRawConverter convert(src, *FBitmap);
+    const TPixelFormat f = FBitmap->PixelFormat();
+    const std::uint32_t mask = RawMask(f);
+    const std::uint32_t p = FBitmap->ColorToRaw(Brush.Color);
+    for (int dy = r.Top; dy < r.Bottom; ++dy) {
+        const int sy = dy + offY;
+        if (sy < 0 || sy >= src.Height()) continue;
+        const std::uint8_t* srow = src.ScanLine(sy);
+        std::uint8_t* row = FBitmap->ScanLine(dy);
+        for (int dx = r.Left; dx < r.Right; ++dx) {
+            const int sx = dx + offX;
+            if (sx < 0 || sx >= src.Width()) continue;
+            const std::uint32_t s = convert(GetRaw(srow, src.PixelFormat(), sx));
+            SetRaw(row, f, dx, EvalRop(rop, p, s, GetRaw(row, f, dx)) & mask);
+        }
+    }
+    Changed();
+}
+
+int TCanvas::TextWidth(std::string_view text) const { return TFontEngine::Instance().Face(Font).TextWidth(text); }
+
+int TCanvas::TextHeight(std::string_view) const { return TFontEngine::Instance().Face(Font).CellHeight(); }
+
+void TCanvas::TextOut(int x, int y, std::string_view text) {
+    TFontFace& face = TFontEngine::Instance().Face(Font);
+    const int width = face.TextWidth(text);
+    FillRect(TRect{x, y, x + width, y + face.CellHeight()});
+    DrawText(x, y, text, DeviceClip());
+    FPenPos = TPoint{x + width, y};
+    Changed();
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
+    const TRect clip = rect.Offset(FOrigin.X, FOrigin.Y).Intersect(DeviceClip());
+    if (clip.IsEmpty()) return;
+    FillRect(rect);
+    DrawText(x, y, text, clip);
+    Changed();
+}
+
+void TCanvas::DrawText(int x, int y, std::string_view text, const TRect& clip) {
+    TFontFace& face = TFontEngine::Instance().Face(Font);
+    TBitmap& bitmap = *FBitmap;
+    const TPixelFormat f = bitmap.PixelFormat();
+    const TColor color = ColorToRGB(Font.Color());
+    const std::uint32_t solid = bitmap.ColorToRaw(color);
+    const int left = x + FOrigin.X;
+    const int baseline = y + FOrigin.Y + face.Ascent();
+    auto blend = [&](int px, int py, unsigned a) {
+        std::uint8_t* row = bitmap.ScanLine(py);
+        if (a >= 255) {
+            SetRaw(row, f, px, solid);
+            return;
+        }
+        const TColor under = bitmap.RawToColor(GetRaw(row, f, px));
+        TColor mixed = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+            const unsigned c = (color >> shift) & 0xFF, u = (under >> shift) & 0xFF;
+            mixed |= static_cast<TColor>((c * a + u * (255 - a) + 127) / 255) << shift;
+        }
+        SetRaw(row, f, px, bitmap.ColorToRaw(mixed));
+    };
+
+    int penX = left;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const TGlyph& g = face.Glyph(NextCodePoint(rest));
+        const int gx = penX + g.Left, gy = baseline - g.Top;
+        const TRect box = TRect{gx, gy, gx + g.Width, gy + g.Height}.Intersect(clip);
+        for (int py = box.Top; py < box.Bottom; ++py) {
+            const std::uint8_t* cov = g.Coverage.data() + static_cast<std::size_t>(py - gy) * g.Width;
+            for (int px = box.Left; px < box.Right; ++px) {
+                const unsigned a = cov[px - gx];
+                if (a != 0) blend(px, py, a);
+            }
+        }
+        penX += g.Advance;
+    }
+
+    // Underline and strike-out run the whole advance width.
+    const TFontStyles style = Font.Style();
+    const int lineTops[2] = {style.Contains(fsUnderline) ? baseline + face.UnderlineOffset() : INT_MIN,
+                             style.Contains(fsStrikeOut) ? baseline - face.Ascent() / 3 : INT_MIN};
+    for (int top : lineTops) {
+        if (top == INT_MIN) continue;
+        const TRect line = TRect{left, top, penX, top + face.LineThickness()}.Intersect(clip);
+        if (!line.IsEmpty()) FillRaw(bitmap, line, solid);
+    }
+}
