@@ -40,15 +40,26 @@ private:
   locale_t FLocale;
 };
 
-bool IsUtf8Codeset(std::string_view codeset) {
-  return codeset == "UTF-8" || codeset == "utf-8" || codeset == "UTF8" || codeset == "utf8";
+// The character set of the locale's date texts (month and day names).
+const char* TimeCodeset(locale_t locale) {
+#ifdef __GLIBC__
+  return ::nl_langinfo_l(_NL_TIME_CODESET, locale);
+#else
+  return ::nl_langinfo_l(CODESET, locale);
+#endif
+}
+
+// UTF-8 itself, and the C locale's ASCII, whose strftime passes the pattern's own bytes through.
+bool PassesThrough(std::string_view codeset) {
+  return codeset == "UTF-8" || codeset == "utf-8" || codeset == "UTF8" || codeset == "utf8" ||
+         codeset == "ANSI_X3.4-1968" || codeset == "ASCII";
 }
 
 // Text in the locale's own character set to UTF-8; bytes that do not convert become '?'.
 std::string ToUtf8(const std::string& text, const char* codeset) {
   bool ascii = true;
   for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii || codeset == nullptr || IsUtf8Codeset(codeset)) return text;
+  if (ascii || codeset == nullptr || PassesThrough(codeset)) return text;
 
   std::string out;
   const iconv_t converter = ::iconv_open("UTF-8", codeset);
@@ -111,7 +122,7 @@ std::string FormatDate(std::string_view pattern, const TDate& date) {
                                    : std::strftime(buffer.data(), buffer.size(), spaced.c_str(), &moment);
     if (length > 0) {
       const std::string text(buffer.data() + 1, length - 1);
-      return ToUtf8(text, locale.Valid() ? ::nl_langinfo_l(CODESET, locale.Get()) : nullptr);
+      return ToUtf8(text, locale.Valid() ? TimeCodeset(locale.Get()) : nullptr);
     }
     if (buffer.size() >= 65536) return {};
     buffer.resize(buffer.size() * 2);

@@ -68,8 +68,10 @@ int NumberField(std::string_view field) {
 
 }  // namespace
 
-std::string ResultDateText(const TDate& date) {
-  return FitDateText(FormatDate(TwoDigitYearPattern(ShortDateFormat()), date));
+std::string ResultDateText(const TDate& date) { return ResultDateText(ShortDateFormat(), date); }
+
+std::string ResultDateText(std::string_view pattern, const TDate& date) {
+  return FitDateText(FormatDate(TwoDigitYearPattern(pattern), date));
 }
 
 std::string ComposeResultLine(int score, int elapsed, std::string_view playerName, const TDate& date) {

@@ -22,6 +22,8 @@ inline constexpr int ResultNameMaxLength = 255;
 // name always starts at position 15: a four-digit year is written with two digits, and any other
 // length is cut to 8 or padded with spaces on the right. UTF-8.
 std::string ResultDateText(const TDate& date);
+// The same for a given strftime pattern in place of the user's short date pattern.
+std::string ResultDateText(std::string_view pattern, const TDate& date);
 
 // "%.3d%.3d%s%s" of score, elapsed seconds, the date text and the name, the last two in CP1251.
 // Score and elapsed must lie in 0 .. 999 (the game keeps them within 150 and 180). The name is
