@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates every picture of assets/ from its editable source in assets/sources/: the five piece
 # pictures, the emblem and the banner (SVG, rendered by rsvg-convert, quantised to an 8-bit palette),
-# the button glyphs (pixel-art text, 4-bit) and the window icon (32-bit with alpha).
+# the button glyphs (pixel-art text, 4-bit) and the window icon (8-bit, its ground transparent).
 # Needs rsvg-convert (librsvg2-bin), ImageMagick, Debian's python3 and the Play font (fonts-play).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,7 +47,8 @@ for glyph in "$src"/glyphs/*.txt; do
   bmptool glyph "$glyph" "$out/glyph_$name.bmp"
 done
 
-rsvg-convert -w 64 -h 64 "$src/icon.svg" -o "$work/icon.png"
-bmptool rgba "$work/icon.png" "$out/icon.bmp"
+# The icon's ground is its transparent colour (clFuchsia), read from its bottom-left pixel.
+rsvg-convert -b '#ff00ff' "$src/icon.svg" -o "$work/icon.png"
+bmptool quantise "$work/icon.png" "$out/icon.bmp" --size 64x64 --ground ff00ff --bottom-left-ground
 
 echo "make-pictures: wrote $(ls "$out"/*.bmp | wc -l) pictures into assets/"

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Writes the game's BMP files in exact formats: rendered pictures quantised to an 8-bit palette
-with their ground colour kept exact, 16-colour glyphs from pixel-art text, and a 32-bit icon.
+with their ground colour kept exact, and 16-colour glyphs from pixel-art text.
 
 ImageMagick reads the rendered PNGs and picks the palette; this script owns the file layout, so the
 bit depth, palette size and ground colour never depend on what ImageMagick chooses to write.
@@ -11,17 +11,16 @@ import subprocess
 import sys
 
 
-def read_rgb(path, channels, extra=()):
-    """Pixels of an image as a list of tuples, through ImageMagick, with its width and height."""
+def read_rgb(path, extra=()):
+    """Pixels of an image as a list of (r, g, b) tuples, through ImageMagick, with its size."""
     size = subprocess.run(["identify", "-format", "%w %h", path], check=True,
                           capture_output=True, text=True).stdout.split()
     width, height = int(size[0]), int(size[1])
-    fmt = "rgba" if channels == 4 else "rgb"
-    raw = subprocess.run(["convert", path, *extra, "-depth", "8", f"{fmt}:-"], check=True,
+    raw = subprocess.run(["convert", path, *extra, "-depth", "8", "rgb:-"], check=True,
                          capture_output=True).stdout
-    if len(raw) != width * height * channels:
+    if len(raw) != width * height * 3:
         sys.exit(f"{path}: expected {width}x{height} pixels, got {len(raw)} bytes")
-    pixels = [tuple(raw[i:i + channels]) for i in range(0, len(raw), channels)]
+    pixels = [tuple(raw[i:i + 3]) for i in range(0, len(raw), 3)]
     return width, height, pixels
 
 
@@ -33,34 +32,28 @@ def parse_colour(text):
 
 
 def write_bmp(path, width, height, bits, palette, rows):
-    """Bottom-up BMP with a BITMAPINFOHEADER. rows: top row first; each a list of palette
-    indices (bits 4 or 8) or of (r, g, b, a) tuples (bits 32)."""
-    if bits in (4, 8):
-        if len(palette) != 1 << bits:
-            sys.exit(f"{path}: a {bits}-bit picture needs {1 << bits} palette entries")
-        palette_bytes = b"".join(bytes((b, g, r, 0)) for (r, g, b) in palette)
-    else:
-        palette_bytes = b""
+    """Bottom-up BMP with a BITMAPINFOHEADER and its palette. rows: top row first, each a list of
+    palette indices."""
+    if len(palette) != 1 << bits:
+        sys.exit(f"{path}: a {bits}-bit picture needs {1 << bits} palette entries")
+    palette_bytes = b"".join(bytes((b, g, r, 0)) for (r, g, b) in palette)
     stride = (width * bits + 31) // 32 * 4
     body = bytearray()
     for row in reversed(rows):
         line = bytearray()
         if bits == 8:
             line += bytes(row)
-        elif bits == 4:
+        else:
             for x in range(0, width, 2):
                 high = row[x]
                 low = row[x + 1] if x + 1 < width else 0
                 line.append(high << 4 | low)
-        else:
-            for (r, g, b, a) in row:
-                line += bytes((b, g, r, a))
         line += bytes(stride - len(line))
         body += line
     offset = 14 + 40 + len(palette_bytes)
     header = struct.pack("<2sIHHI", b"BM", offset + len(body), 0, 0, offset)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, 0, len(body), 3780, 3780,
-                       len(palette) if bits <= 8 else 0, 0)
+                       len(palette), 0)
     with open(path, "wb") as out:
         out.write(header + info + palette_bytes + body)
 
@@ -69,11 +62,11 @@ def quantise(args):
     """A rendered picture to an 8-bit, 256-colour BMP. Pixels that are exactly the ground colour
     in the rendering stay exactly that colour, so a picture meets its surroundings without a seam."""
     ground = parse_colour(args.ground)
-    width, height, original = read_rgb(args.input, 3)
+    width, height, original = read_rgb(args.input)
     if args.size and args.size != f"{width}x{height}":
         sys.exit(f"{args.input}: rendered at {width}x{height}, wanted {args.size}")
     dither = ["-dither", "FloydSteinberg"] if args.dither else ["+dither"]
-    _, _, reduced = read_rgb(args.input, 3, ["-alpha", "off", *dither, "-colors", "255"])
+    _, _, reduced = read_rgb(args.input, ["-alpha", "off", *dither, "-colors", "255"])
     counts = {}
     for source, colour in zip(original, reduced):
         if source != ground:
@@ -143,13 +136,6 @@ def glyph(args):
     write_bmp(args.output, 32, 16, 4, palette, rows)
 
 
-def rgba(args):
-    """A rendered picture with transparency to a 32-bit BMP whose fourth byte is alpha."""
-    width, height, pixels = read_rgb(args.input, 4)
-    rows = [pixels[y * width:(y + 1) * width] for y in range(height)]
-    write_bmp(args.output, width, height, 32, [], rows)
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     commands = parser.add_subparsers(dest="command", required=True)
@@ -165,10 +151,6 @@ def main():
     g.add_argument("input")
     g.add_argument("output")
     g.set_defaults(run=glyph)
-    r = commands.add_parser("rgba")
-    r.add_argument("input")
-    r.add_argument("output")
-    r.set_defaults(run=rgba)
     args = parser.parse_args()
     args.run(args)
 
