@@ -11,12 +11,12 @@ namespace {
 
 using TCells = std::vector<std::pair<int, int>>;
 
-// Kind 1 at (2, 1), (3, 1), (2, 2) and (2, 3), other kinds around it.
+// Kind 1 at (2, 1), (3, 1), (2, 2) and (2, 3), other kinds around it; a square of kind 5 to the right.
 const std::vector<std::string> Hook{
     ".2..",
     "214.",
-    "213.",
-    "3112",
+    "213..55",
+    "3112.55",
 };
 
 const std::vector<std::string> OneKind(10, "111111111111111");
@@ -33,6 +33,11 @@ TEST_F(GroupTest, SearchGoesBelowLeftRightAboveDepthFirst) {
         {{2, 1}, {{2, 1}, {3, 1}, {2, 2}, {2, 3}}},
         {{3, 1}, {{3, 1}, {2, 1}, {2, 2}, {2, 3}}},
         {{2, 3}, {{2, 3}, {2, 2}, {2, 1}, {3, 1}}},
+        // In the square, both first neighbours of a cell are in the group, so each press shows the order.
+        {{7, 2}, {{7, 2}, {7, 1}, {6, 1}, {6, 2}}},
+        {{6, 1}, {{6, 1}, {7, 1}, {7, 2}, {6, 2}}},
+        {{7, 1}, {{7, 1}, {6, 1}, {6, 2}, {7, 2}}},
+        {{6, 2}, {{6, 2}, {6, 1}, {7, 1}, {7, 2}}},
     };
     for (const auto& [press, expected] : cases) {
         Game.FindGroup(press.first, press.second);
