@@ -68,12 +68,18 @@ bool TFontEngine::Match(const std::string& family, bool bold, bool italic, TReso
     FcPatternGetInteger(match, FC_INDEX, 0, &index);
     FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
     FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+    // fontconfig's own configuration may fake a missing style (a slant matrix, emboldening) and then
+    // reports the faked style; what counts here is what the face itself has.
+    FcMatrix* matrix = nullptr;
+    FcBool embolden = FcFalse;
+    const bool fakedSlant = FcPatternGetMatrix(match, FC_MATRIX, 0, &matrix) == FcResultMatch;
+    FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden);
     if (hasFile) {
         out.Family = sameFamily ? family : first;
         out.File = reinterpret_cast<const char*>(file);
         out.Index = index;
-        out.Bold = weight >= FC_WEIGHT_DEMIBOLD;
-        out.Italic = slant != FC_SLANT_ROMAN;
+        out.Bold = weight >= FC_WEIGHT_DEMIBOLD && !embolden;
+        out.Italic = slant != FC_SLANT_ROMAN && !fakedSlant;
         out.Exact = sameFamily;
     }
     FcPatternDestroy(match);
