@@ -6,9 +6,9 @@
 #include <string_view>
 
 struct TEmbeddedFile {
-  std::string_view Name; // path relative to assets/, with '/' between folders
-  const std::uint8_t* Data;
-  std::size_t Size;
+    std::string_view Name; // path relative to assets/, with '/' between folders
+    const std::uint8_t* Data;
+    std::size_t Size;
 };
 
 // Sorted by Name (byte order), so a lookup can bisect.

@@ -66,10 +66,11 @@ std::vector<TPictureCase> PictureCases() {
         {"banner.bmp", 541, 119, pf8bit, 256, std::nullopt},
         {"icon.bmp", 64, 64, pf8bit, 256, clFuchsia},
     };
-    const std::array<std::array<int, 2>, 5> pieceSizes{{{95, 167}, {63, 123}, {95, 189}, {77, 78}, {81, 239}}};
+    const std::array<std::array<int, 2>, 5> pieceSizes{
+        {{95, 167}, {63, 123}, {95, 189}, {77, 78}, {81, 239}}};
     for (int kind = 1; kind <= 5; ++kind) {
-        cases.push_back({"piece" + std::to_string(kind) + ".bmp", pieceSizes[kind - 1][0], pieceSizes[kind - 1][1],
-                         pf8bit, 256, TColor{TBoard::KindColours[kind]}});
+        cases.push_back({"piece" + std::to_string(kind) + ".bmp", pieceSizes[kind - 1][0],
+                         pieceSizes[kind - 1][1], pf8bit, 256, TColor{TBoard::KindColours[kind]}});
     }
     for (const char* glyph : {"newgame", "exit", "halloffame", "newplayer", "clear", "ok"}) {
         cases.push_back({std::string("glyph_") + glyph + ".bmp", 32, 16, pf4bit, 16, std::nullopt});
@@ -129,7 +130,12 @@ TEST(PicturesTest, BannerIsLightUnderEveryButton) {
     const TBitmap banner = Load("banner.bmp");
     // Buttons of the main window and of the hall of fame: left, top, width, height.
     const std::array<std::array<int, 4>, 6> buttons{{
-        {12, 12, 133, 32}, {148, 12, 149, 32}, {300, 12, 141, 32}, {328, 52, 112, 32}, {16, 8, 120, 40}, {144, 8, 120, 40},
+        {12, 12, 133, 32},
+        {148, 12, 149, 32},
+        {300, 12, 141, 32},
+        {328, 52, 112, 32},
+        {16, 8, 120, 40},
+        {144, 8, 120, 40},
     }};
     for (const auto& [left, top, width, height] : buttons) {
         int darkest = 255;
@@ -148,7 +154,7 @@ TEST(PicturesTest, BannerIsLightUnderEveryButton) {
 TEST(PicturesTest, PieceSilhouettesDifferPairwise) {
     constexpr int GridW = 24;
     constexpr int GridH = 40;
-    std::array<std::array<bool, GridW * GridH>, 5> masks{};
+    std::array<std::array<bool, std::size_t{GridW} * GridH>, 5> masks{};
     for (int kind = 1; kind <= 5; ++kind) {
         const TBitmap piece = Load("piece" + std::to_string(kind) + ".bmp");
         ASSERT_FALSE(piece.Empty());
