@@ -126,26 +126,33 @@ TEST(PicturesTest, GlyphCellsShareOneShapeOnClOliveAndTheDisabledOneIsGrey) {
     }
 }
 
-TEST(PicturesTest, BannerIsLightUnderEveryButton) {
-    const TBitmap banner = Load("banner.bmp");
-    // Buttons of the main window and of the hall of fame: left, top, width, height.
-    const std::array<std::array<int, 4>, 6> buttons{{
-        {12, 12, 133, 32},
-        {148, 12, 149, 32},
-        {300, 12, 141, 32},
-        {328, 52, 112, 32},
-        {16, 8, 120, 40},
-        {144, 8, 120, 40},
+// Where dark text is drawn over a picture, the picture stays light: black 16-pixel captions over the
+// banner under each button, the hall of fame's coloured rows over the middle of the emblem.
+TEST(PicturesTest, LightWhereTextGoesOver) {
+    struct TTextArea {
+        const char* Picture;
+        int Left, Top, Width, Height;
+    };
+    const std::array<TTextArea, 7> areas{{
+        {"banner.bmp", 12, 12, 133, 32}, // the main window's buttons
+        {"banner.bmp", 148, 12, 149, 32},
+        {"banner.bmp", 300, 12, 141, 32},
+        {"banner.bmp", 328, 52, 112, 32},
+        {"banner.bmp", 16, 8, 120, 40}, // the hall of fame's buttons
+        {"banner.bmp", 144, 8, 120, 40},
+        // The table's texts (x 10 to 500 of its paint box at 16, 128) over the emblem shown centred
+        // below the banner at (0, 121) in a 541 x 267 window.
+        {"emblem.bmp", (619 - 541) / 2 + 16 + 10, (594 - 267) / 2 + 7, 490, 257},
     }};
-    for (const auto& [left, top, width, height] : buttons) {
+    for (const TTextArea& area : areas) {
+        const TBitmap picture = Load(area.Picture);
         int darkest = 255;
-        for (int y = top; y < std::min(top + height, banner.Height()); ++y) {
-            for (int x = left; x < left + width; ++x) {
-                darkest = std::min(darkest, Luma(banner.Pixels(x, y)));
+        for (int y = area.Top; y < std::min(area.Top + area.Height, picture.Height()); ++y) {
+            for (int x = area.Left; x < area.Left + area.Width; ++x) {
+                darkest = std::min(darkest, Luma(picture.Pixels(x, y)));
             }
         }
-        // Black 16-pixel captions need a light, even ground.
-        EXPECT_GE(darkest, 200) << "button at " << left << "," << top;
+        EXPECT_GE(darkest, 200) << area.Picture << " at " << area.Left << "," << area.Top;
     }
 }
 
