@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libfontconfig-dev libfreetype-de
           fonts-liberation2 fonts-play)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev clang xvfb xauth xdotool imagemagick
-             librsvg2-bin locales)
+             librsvg2-bin locales python3)
 fi
 
 missing=()
