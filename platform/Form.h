@@ -57,6 +57,7 @@ public:
     TCloseQueryEvent OnCloseQuery;
 
     void SetVisible(bool visible) override;
+    void SetBounds(int left, int top, int width, int height) override;
     // Shows the form modally: the other windows ignore input, timers and painting go on, and the
     // call returns the ModalResult once it is set (a close that the close query allows sets mrCancel).
     TModalResult ShowModal();
@@ -98,7 +99,6 @@ public:
 protected:
     void Paint() override;
     void BeforeDestruction() override;
-    void SetBounds(int left, int top, int width, int height) override;
     void TextChanged() override;
     void Resize() override;
     void KeyDown(WORD& key, TShiftState shift) override;

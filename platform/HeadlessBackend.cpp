@@ -109,8 +109,11 @@ bool THeadlessBackend::RunFrontActions() {
 }
 
 bool THeadlessBackend::WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) {
+    FTimePassed = false;
     while (true) {
         if (FAdvanceTarget) {
+            // Time passed in this wait: the timers due by now tick before anything else is taken.
+            FTimePassed = true;
             if (deadline && *deadline < *FAdvanceTarget) {
                 FClock.SetTime(*deadline);
                 return false;
@@ -138,6 +141,10 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, std::optional<TClock::TTi
 }
 
 bool THeadlessBackend::PollEvent(TBackendEvent& event) {
+    if (FTimePassed) {
+        FTimePassed = false;
+        return false;
+    }
     if (FAdvanceTarget || !RunFrontActions() || FScript.front().Kind != TItem::ikEvent) return false;
     event = std::move(FScript.front().Event);
     FScript.pop_front();

@@ -80,6 +80,7 @@ private:
     TClock FClock;
     std::deque<TItem> FScript;
     std::optional<TClock::TTime> FAdvanceTarget;
+    bool FTimePassed = false;
     std::vector<TWindow> FWindows;
     TRect FScreen = Rect(0, 0, 1280, 1024);
     TRect FWorkArea = Rect(0, 0, 1280, 1024);

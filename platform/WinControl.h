@@ -32,6 +32,7 @@ public:
     virtual void FocusChanged(bool focused);
 
     TControl* ControlAtPos(int x, int y, bool allowDisabled) override;
+    void SetBounds(int left, int top, int width, int height) override;
     // Paints the children that meet `formRect`, from `first` (or the bottom one) upward, onto the
     // form's surface; for the form's painting.
     void PaintControls(const TRect& formRect, TControl* first);
@@ -40,7 +41,6 @@ protected:
     friend class TControl;
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
-    void SetBounds(int left, int top, int width, int height) override;
     void FontChanged() override;
     void ColorChanged() override;
     void ParentColorChanged() override;

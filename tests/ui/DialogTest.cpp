@@ -1,0 +1,110 @@
+// The message box and modal showing: answers, other windows ignored, focus back, unanswered loops.
+#include "platform/Dialogs.h"
+#include "platform/PaintBox.h"
+#include "tests/kit/UiKit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+class DialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit.App().CreateForm(form);
+        form->SetName("Main");
+        form->SetClientWidth(300);
+        form->SetClientHeight(200);
+        form->Show();
+        kit.Run();
+    }
+    // Asks the question when the next click on the main form comes.
+    void AskOnClick(TMsgDlgType type = mtConfirmation) {
+        form->OnClick = [this, type](TObject*) {
+            answer = MessageDlg("Вы желаете выйти?", type, {mbYes, mbCancel}, 0);
+        };
+    }
+
+    TUiKit kit;
+    TForm* form = nullptr;
+    TModalResult answer = mrNone;
+};
+}  // namespace
+
+TEST_F(DialogTest, MessageBoxAnswersYesOnlyForYes) {
+    struct TCase {
+        const char* Name;
+        std::function<void(TUiKit&)> Answer;
+        TModalResult Expected;
+    };
+    const TCase cases[] = {
+        {"click Yes", [](TUiKit& k) { k.ClickOn("Yes"); }, mrYes},
+        {"click Cancel", [](TUiKit& k) { k.ClickOn("Cancel"); }, mrCancel},
+        {"Enter", [](TUiKit& k) { k.Key(nullptr, VK_RETURN); }, mrYes},
+        {"Escape", [](TUiKit& k) { k.Key(nullptr, VK_ESCAPE); }, mrCancel},
+        {"close box", [](TUiKit& k) { k.CloseBox(nullptr); }, mrCancel},
+        {"a termination request", [](TUiKit& k) { k.Quit(); }, mrCancel},
+    };
+    for (const TCase& c : cases) {
+        TUiKit local;
+        TForm* main = nullptr;
+        local.App().CreateForm(main);
+        main->SetClientWidth(100);
+        main->SetClientHeight(100);
+        TModalResult result = mrNone;
+        main->OnClick = [&](TObject*) { result = MessageDlg("Выйти?", mtConfirmation, {mbYes, mbCancel}, 0); };
+        main->Show();
+        local.Click(main, 50, 50);
+        c.Answer(local);
+        local.Run();
+        EXPECT_EQ(result, c.Expected) << c.Name;
+    }
+}
+
+TEST_F(DialogTest, MessageBoxShowsTitleTextAndButtonsAsAModalWindowOfItsOwner) {
+    AskOnClick(mtWarning);
+    TForm* seen = nullptr;
+    kit.Click(form, 10, 10)
+        .Then([&] {
+            seen = kit.App().ModalForm();
+            ASSERT_NE(seen, nullptr);
+            EXPECT_EQ(kit.Backend().WindowCaption(*seen), "Предупреждение");
+            EXPECT_EQ(kit.Backend().TransientOwner(*seen), form);
+            EXPECT_EQ(TUiKit::Find(*seen, "Message")->Caption(), "Вы желаете выйти?");
+            EXPECT_EQ(TUiKit::Find(*seen, "Yes")->Caption(), "Да");
+            EXPECT_EQ(TUiKit::Find(*seen, "Cancel")->Caption(), "Отмена");
+        })
+        .ClickOn("Cancel")
+        .Run();
+    EXPECT_NE(seen, nullptr);
+    EXPECT_EQ(answer, mrCancel);
+    // The window below has the focus back, and the box is gone.
+    EXPECT_EQ(kit.Backend().FocusedWindow(), form);
+    EXPECT_EQ(kit.App().ActiveForm(), form);
+    EXPECT_EQ(kit.App().ModalForm(), nullptr);
+}
+
+TEST_F(DialogTest, WhileAModalFormIsOpenOtherWindowsIgnoreInput) {
+    AskOnClick();
+    int mainPresses = 0;
+    form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++mainPresses; };
+    kit.Click(form, 10, 10).Click(form, 20, 20).Key(form, VK_ESCAPE).Key(nullptr, VK_RETURN).Run();
+    // Only the first press reached the main form; the second and the Escape aimed at it were dropped,
+    // and Enter answered the box.
+    EXPECT_EQ(mainPresses, 1);
+    EXPECT_EQ(answer, mrYes);
+}
+
+TEST_F(DialogTest, AModalLoopLeftWaitingFailsAtOnceNamingTheDialog) {
+    AskOnClick();
+    kit.Click(form, 10, 10);
+    try {
+        kit.Run();
+        FAIL() << "the unanswered message box did not stop the test";
+    } catch (const EScriptExhausted& e) {
+        EXPECT_NE(std::string(e.what()).find("MessageDlg"), std::string::npos) << e.what();
+    }
+    // The loop was unwound cleanly: no modal form is left behind.
+    EXPECT_EQ(kit.App().ModalForm(), nullptr);
+    EXPECT_EQ(kit.App().ActiveForm(), form);
+}
