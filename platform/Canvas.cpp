@@ -5,9 +5,12 @@
 #include "platform/FontEngine.h"
 #include "platform/PixelAccess.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <optional>
 #include <vector>
 
@@ -26,13 +29,64 @@ std::uint32_t EvalRop(TRop rop, std::uint32_t p, std::uint32_t s, std::uint32_t 
     return result;
 }
 
-// Nearest-neighbour sampling: destination pixel i of n takes the source pixel under its centre.
-int SampleIndex(int i, int destSize, int sourceStart, int sourceSize) {
-    return sourceStart + static_cast<int>((2LL * i + 1) * sourceSize / (2LL * destSize));
+// Nearest-neighbour sampling: destination pixel i of destSize takes the source pixel under its
+// centre, sourceStart + (2i + 1) * sourceSize / (2 * destSize). Successive indices come by
+// adding quotient and remainder, so a row costs no division per pixel.
+class TSampler {
+public:
+    TSampler(int first, int destSize, int sourceStart, int sourceSize)
+        : FDen(2LL * destSize), FStepQ(2LL * sourceSize / FDen), FStepR(2LL * sourceSize % FDen) {
+        const long long num = (2LL * first + 1) * sourceSize;
+        FQ = sourceStart + num / FDen;
+        FR = num % FDen;
+    }
+    int Current() const { return static_cast<int>(FQ); }
+    void Next() {
+        FQ += FStepQ;
+        FR += FStepR;
+        if (FR >= FDen) {
+            FR -= FDen;
+            ++FQ;
+        }
+    }
+
+private:
+    long long FDen, FStepQ, FStepR, FQ = 0, FR = 0;
+};
+
+static_assert(sizeof(wchar_t) == 4, "pixel fills use 32-bit wide characters");
+
+// Fills `length` bytes (whole pixels) of one row with a raw value of the format.
+void FillBytes(std::uint8_t* p, TPixelFormat format, std::uint32_t raw, std::size_t length) {
+    switch (format) {
+    case pf8bit: std::memset(p, static_cast<int>(raw), length); return;
+    case pf15bit:
+    case pf16bit: {
+        // Two pixels make one 32-bit unit, which the C library fills as fast as memset fills bytes.
+        const auto v = static_cast<std::uint16_t>(raw);
+        if (reinterpret_cast<std::uintptr_t>(p) % 4 != 0 && length >= 2) {
+            Store16(p, v);
+            p += 2;
+            length -= 2;
+        }
+        std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(v | (std::uint32_t{v} << 16)), length / 4);
+        if (length % 4 != 0) Store16(p + length - 2, v);
+        return;
+    }
+    case pf32bit:
+        if (reinterpret_cast<std::uintptr_t>(p) % 4 == 0) {
+            std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(raw), length / 4);
+        } else {
+            for (std::size_t i = 0; i < length; i += 4) Store32(p + i, raw);
+        }
+        return;
+    default:
+        for (std::size_t i = 0, n = length / 3; i < n; ++i) SetRaw(p, format, static_cast<int>(i), raw);
+        return;
+    }
 }
 
-// Fills a device rectangle (already clipped to the bitmap) with one raw value: the first row by
-// pixels, every further row as a copy of it.
+// Fills a device rectangle (already clipped to the bitmap) with one raw value.
 void FillRaw(TBitmap& bitmap, const TRect& r, std::uint32_t raw) {
     const TPixelFormat format = bitmap.PixelFormat();
     const int bpp = BitsPerPixel(format);
@@ -45,28 +99,14 @@ void FillRaw(TBitmap& bitmap, const TRect& r, std::uint32_t raw) {
     }
     const std::size_t bytesPerPixel = static_cast<std::size_t>(bpp / 8);
     const std::size_t bytes = static_cast<std::size_t>(r.Width()) * bytesPerPixel;
-    std::uint8_t* first = bitmap.ScanLine(r.Top) + static_cast<std::size_t>(r.Left) * bytesPerPixel;
-    switch (format) {
-    case pf8bit: std::memset(first, static_cast<int>(raw), bytes); break;
-    case pf15bit:
-    case pf16bit: {
-        const auto v = static_cast<std::uint16_t>(raw);
-        if ((v & 0xFF) == (v >> 8)) {
-            std::memset(first, v & 0xFF, bytes);
-        } else {
-            for (int x = 0; x < r.Width(); ++x) Store16(first + 2 * x, v);
-        }
-        break;
+    // Whole rows that follow each other without a gap are filled as one long row.
+    const bool contiguous = r.Left == 0 && bytes == static_cast<std::size_t>(bitmap.BytesPerLine());
+    const int rows = contiguous ? 1 : r.Height();
+    const std::size_t length = contiguous ? bytes * static_cast<std::size_t>(r.Height()) : bytes;
+    for (int i = 0; i < rows; ++i) {
+        std::uint8_t* p = bitmap.ScanLine(r.Top + i) + static_cast<std::size_t>(r.Left) * bytesPerPixel;
+        FillBytes(p, format, raw, length);
     }
-    case pf32bit:
-        for (int x = 0; x < r.Width(); ++x) Store32(first + 4 * x, raw);
-        break;
-    default:
-        for (int x = 0; x < r.Width(); ++x) SetRaw(first, format, x, raw);
-        break;
-    }
-    for (int y = r.Top + 1; y < r.Bottom; ++y)
-        std::memcpy(bitmap.ScanLine(y) + static_cast<std::size_t>(r.Left) * bytesPerPixel, first, bytes);
 }
 
 // How source pixels reach the destination.
@@ -120,8 +160,9 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
     const int dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
     std::vector<int> xs(static_cast<std::size_t>(visible.Width()));
     bool allInside = true;
-    for (int x = visible.Left; x < visible.Right; ++x) {
-        int sx = SampleIndex(x - d.Left, dw, s.Left, sw);
+    TSampler column(visible.Left - d.Left, dw, s.Left, sw);
+    for (int x = visible.Left; x < visible.Right; ++x, column.Next()) {
+        int sx = column.Current();
         if (sx < 0 || sx >= source.Width()) {
             sx = -1;
             allInside = false;
@@ -132,46 +173,75 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
     const TPixelFormat sf = source.PixelFormat();
     const TPixelFormat df = dest.PixelFormat();
     const bool unscaled = dw == sw && dh == sh;
-    const TRawConverter convert(source, dest);
-    std::vector<std::uint16_t> lut16;
-    if (mode.Kind == TBlitMode::bmOpaque && sf == pf8bit && df == pf16bit) {
-        lut16.reserve(convert.Table().size());
-        for (std::uint32_t v : convert.Table()) lut16.push_back(static_cast<std::uint16_t>(v));
+    const bool opaque = mode.Kind == TBlitMode::bmOpaque && allInside;
+    const bool sameLayout = sf == df && BitsPerPixel(df) >= 8 && (!IsPaletteFormat(sf) || source.Palette() == dest.Palette());
+    // The palette-to-5-6-5 table of a stretched palette picture, made afresh for each call: a plain
+    // loop over the palette that the compiler vectorises.
+    std::array<std::uint16_t, 256> lut16;
+    const bool palette565 = opaque && sf == pf8bit && df == pf16bit;
+    if (palette565) {
+        const std::vector<TColor>& palette = source.Palette();
+        const std::size_t count = std::min<std::size_t>(palette.size(), 256);
+        const TColor* colours = palette.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            const TColor c = colours[i];
+            lut16[i] = static_cast<std::uint16_t>(((c & 0xF8) << 8) | ((c & 0xFC00) >> 5) | ((c >> 19) & 0x1F));
+        }
+        std::fill(lut16.begin() + static_cast<std::ptrdiff_t>(count), lut16.end(), std::uint16_t{0});
     }
+    std::optional<TRawConverter> convert; // the general path's, made when first needed
+    const std::size_t n = xs.size();
+    int previousSy = -1;
 
-    for (int y = visible.Top; y < visible.Bottom; ++y) {
-        const int sy = SampleIndex(y - d.Top, dh, s.Top, sh);
+    TSampler row(visible.Top - d.Top, dh, s.Top, sh);
+    for (int y = visible.Top; y < visible.Bottom; ++y, row.Next()) {
+        const int sy = row.Current();
         if (sy < 0 || sy >= source.Height()) continue;
         const std::uint8_t* srow = source.ScanLine(sy);
         std::uint8_t* drow = dest.ScanLine(y);
-        const std::size_t n = xs.size();
 
-        if (mode.Kind == TBlitMode::bmOpaque && allInside) {
+        if (opaque) {
             // Hot paths: whole rows at once.
-            if (unscaled && sf == df && BitsPerPixel(df) >= 8 &&
-                (!IsPaletteFormat(sf) || source.Palette() == dest.Palette())) {
-                const std::size_t bpp = static_cast<std::size_t>(BitsPerPixel(df) / 8);
-                std::memcpy(drow + static_cast<std::size_t>(visible.Left) * bpp,
-                            srow + static_cast<std::size_t>(xs[0]) * bpp, n * bpp);
+            const std::size_t dbpp = static_cast<std::size_t>(BitsPerPixel(df) / 8);
+            if (previousSy == sy && y > visible.Top && dbpp > 0) {
+                // An enlarged row repeats the one above it.
+                std::memcpy(drow + visible.Left * dbpp, dest.ScanLine(y - 1) + visible.Left * dbpp, n * dbpp);
+                continue;
+            }
+            previousSy = sy;
+            if (unscaled && sameLayout) {
+                std::memcpy(drow + visible.Left * dbpp, srow + static_cast<std::size_t>(xs[0]) * dbpp, n * dbpp);
                 continue;
             }
             if (unscaled && sf == pf16bit && df == pf32bit) {
-                const std::uint8_t* sp = srow + static_cast<std::size_t>(xs[0]) * 2;
-                std::uint8_t* dp = drow + static_cast<std::size_t>(visible.Left) * 4;
+                const auto* sp = reinterpret_cast<const TAlias16*>(srow) + xs[0];
+                auto* dp = reinterpret_cast<TAlias32*>(drow) + visible.Left;
                 for (std::size_t i = 0; i < n; ++i) {
-                    const std::uint32_t p = Load16(sp + 2 * i);
+                    const std::uint32_t p = sp[i];
                     const std::uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-                    Store32(dp + 4 * i, (Widen5(r) << 16) | (Widen6(g) << 8) | Widen5(b));
+                    dp[i] = (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
                 }
                 continue;
             }
-            if (!lut16.empty()) {
-                std::uint8_t* dp = drow + static_cast<std::size_t>(visible.Left) * 2;
-                for (std::size_t i = 0; i < n; ++i) Store16(dp + 2 * i, lut16[srow[xs[i]]]);
+            if (palette565) {
+                auto* dp = reinterpret_cast<TAlias16*>(drow) + visible.Left;
+                const int* x = xs.data();
+                const std::uint16_t* lut = lut16.data();
+                std::size_t i = 0;
+                for (; i + 4 <= n; i += 4) {
+                    const std::uint16_t a = lut[srow[x[i]]], b = lut[srow[x[i + 1]]];
+                    const std::uint16_t c = lut[srow[x[i + 2]]], e = lut[srow[x[i + 3]]];
+                    dp[i] = a;
+                    dp[i + 1] = b;
+                    dp[i + 2] = c;
+                    dp[i + 3] = e;
+                }
+                for (; i < n; ++i) dp[i] = lut[srow[x[i]]];
                 continue;
             }
         }
 
+        if (!convert) convert.emplace(source, dest);
         for (std::size_t i = 0; i < n; ++i) {
             const int sx = xs[i];
             if (sx < 0) continue;
@@ -181,7 +251,7 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
                 if (mode.Kind == TBlitMode::bmReplaceKey) SetRaw(drow, df, x, mode.Replacement);
                 continue;
             }
-            SetRaw(drow, df, x, convert(raw));
+            SetRaw(drow, df, x, (*convert)(raw));
         }
     }
 }

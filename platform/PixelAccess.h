@@ -23,6 +23,11 @@ inline std::uint32_t Load32(const std::uint8_t* p) {
 }
 inline void Store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 
+// Row pointers for whole-row loops: these types may alias the byte rows, so the loops stay plain
+// array code the compiler can vectorise.
+using TAlias16 = std::uint16_t __attribute__((may_alias));
+using TAlias32 = std::uint32_t __attribute__((may_alias));
+
 // Widens a channel of n bits to 8 by repeating its top bits, so full scale stays full scale.
 inline std::uint32_t Widen5(std::uint32_t v) { return (v << 3) | (v >> 2); }
 inline std::uint32_t Widen6(std::uint32_t v) { return (v << 2) | (v >> 4); }
