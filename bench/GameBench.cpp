@@ -42,7 +42,9 @@ void Fill(TBoard& board, const TKindRule& kindAt) {
 }
 
 // Kinds 2 and 3 alternating like a checkerboard: no two equal neighbours.
-CellKind Checker(std::int32_t column, std::int32_t row) { return static_cast<CellKind>((column + row) % 2 + 2); }
+CellKind Checker(std::int32_t column, std::int32_t row) {
+    return static_cast<CellKind>((column + row) % 2 + 2);
+}
 
 void GameFindGroupOneKind(benchmark::State& state) {
     TNullGameView view;
@@ -58,7 +60,8 @@ void GameFindGroupOneKind(benchmark::State& state) {
 BENCHMARK(GameFindGroupOneKind);
 
 // Removes a large group and ticks settling until the board is at rest; only the ticks are timed.
-void SettleAfterRemoving(benchmark::State& state, const TKindRule& kindAt, std::int32_t column, std::int32_t row) {
+void SettleAfterRemoving(benchmark::State& state, const TKindRule& kindAt, std::int32_t column,
+                         std::int32_t row) {
     TNullGameView view;
     TGameController game(view, std::make_unique<TSeededRandom>(), [] { return std::uint64_t{1}; });
     std::int64_t ticks = 0;
@@ -77,18 +80,21 @@ void SettleAfterRemoving(benchmark::State& state, const TKindRule& kindAt, std::
         }
     }
     state.counters["removed"] = removed;
-    state.counters["ticks"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
+    state.counters["ticks"] =
+        benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kAvgIterations);
 }
 
 // The bottom half (75 pieces) goes; the upper half falls five rows, one level per tick.
 void GameSettleAfterBottomHalf(benchmark::State& state) {
-    SettleAfterRemoving(state, [](std::int32_t c, std::int32_t r) { return r <= 5 ? CellKind{1} : Checker(c, r); }, 1, 1);
+    SettleAfterRemoving(
+        state, [](std::int32_t c, std::int32_t r) { return r <= 5 ? CellKind{1} : Checker(c, r); }, 1, 1);
 }
 BENCHMARK(GameSettleAfterBottomHalf);
 
 // The seven left columns (70 pieces) go; they close one per tick.
 void GameSettleAfterLeftColumns(benchmark::State& state) {
-    SettleAfterRemoving(state, [](std::int32_t c, std::int32_t r) { return c <= 7 ? CellKind{1} : Checker(c, r); }, 1, 1);
+    SettleAfterRemoving(
+        state, [](std::int32_t c, std::int32_t r) { return c <= 7 ? CellKind{1} : Checker(c, r); }, 1, 1);
 }
 BENCHMARK(GameSettleAfterLeftColumns);
 

@@ -26,8 +26,9 @@ CellKind& TBoard::Cell(std::int32_t column, std::int32_t row) {
 }
 
 CellKind TBoard::KindAt(std::int32_t column, std::int32_t row) const {
-    if (column < 1 || column > ColCountValue || row < 1 || row > RowCountValue)
+    if (column < 1 || column > ColCountValue || row < 1 || row > RowCountValue) {
         return 0;
+    }
     return Cells[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(row - 1)];
 }
 
@@ -35,28 +36,35 @@ void TBoard::SetKind(std::int32_t column, std::int32_t row, CellKind kind) {
     const bool live = column >= 1 && column <= ColCountValue && row >= 1 && row <= RowCountValue;
     assert(live && kind <= KindCount);
     // A write outside the live area would break the empty-outside rule the searches depend on.
-    if (live)
+    if (live) {
         Cell(column, row) = kind;
+    }
 }
 
 void TBoard::ClearBoard() {
     ColCountValue = FullColCount;
     RowCountValue = FullRowCount;
-    for (std::int32_t c = 1; c <= FullColCount; ++c)
-        for (std::int32_t r = 1; r <= FullRowCount; ++r)
+    for (std::int32_t c = 1; c <= FullColCount; ++c) {
+        for (std::int32_t r = 1; r <= FullRowCount; ++r) {
             Cell(c, r) = 0;
+        }
+    }
 }
 
 void TBoard::DealBoard() {
     // The bounds of the emptying are the full area, whatever the live width is now.
-    for (std::int32_t c = 1; c <= FullColCount; ++c)
-        for (std::int32_t r = 1; r <= FullRowCount; ++r)
+    for (std::int32_t c = 1; c <= FullColCount; ++c) {
+        for (std::int32_t r = 1; r <= FullRowCount; ++r) {
             Cell(c, r) = 0;
+        }
+    }
     Random->Reseed(Clock());
     // The order of the draws is fixed, so one seed always deals one board.
-    for (std::int32_t c = 1; c <= ColCountValue; ++c)
-        for (std::int32_t r = 1; r <= RowCountValue; ++r)
+    for (std::int32_t c = 1; c <= ColCountValue; ++c) {
+        for (std::int32_t r = 1; r <= RowCountValue; ++r) {
             Cell(c, r) = static_cast<CellKind>(Random->Draw(KindCount) + 1);
+        }
+    }
 }
 
 void TBoard::CloseColumn(std::int32_t column) {
@@ -74,20 +82,24 @@ bool TBoard::HasMove() const {
     for (std::int32_t c = 1; c <= ColCountValue; ++c) {
         for (std::int32_t r = 1; r <= RowCountValue; ++r) {
             const CellKind kind = KindAt(c, r);
-            if (kind == 0)
+            if (kind == 0) {
                 continue;
+            }
             // The right and upper neighbours cover every pair once; past the edge they read 0.
-            if (KindAt(c + 1, r) == kind || KindAt(c, r + 1) == kind)
+            if (KindAt(c + 1, r) == kind || KindAt(c, r + 1) == kind) {
                 return true;
+            }
         }
     }
     return false;
 }
 
 bool TBoard::ColumnEmpty(std::int32_t column) const {
-    for (std::int32_t r = 1; r <= RowCountValue; ++r)
-        if (KindAt(column, r) != 0)
+    for (std::int32_t r = 1; r <= RowCountValue; ++r) {
+        if (KindAt(column, r) != 0) {
             return false;
+        }
+    }
     return true;
 }
 

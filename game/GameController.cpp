@@ -7,8 +7,9 @@ TGameController::TGameController(TGameView& view, std::unique_ptr<TRandomSource>
     : View(view), BoardValue(std::move(random), std::move(clock)) {}
 
 void TGameController::SetScore(std::int32_t value) {
-    if (value == ScoreValue)
+    if (value == ScoreValue) {
         return;
+    }
     ScoreValue = value;
     View.ShowScore(std::to_string(value));
     // Whole-number percent, the remainder dropped: 149 points still show 99%.
@@ -16,8 +17,9 @@ void TGameController::SetScore(std::int32_t value) {
 }
 
 void TGameController::SetElapsed(std::int32_t value) {
-    if (value == ElapsedValue)
+    if (value == ElapsedValue) {
         return;
+    }
     ElapsedValue = value;
     const std::int32_t left = GameSeconds - value;
     char text[32];
@@ -26,15 +28,17 @@ void TGameController::SetElapsed(std::int32_t value) {
 }
 
 void TGameController::StartTimer(TGameTimer timer) {
-    if (Running[timer])
+    if (Running[timer]) {
         return;
+    }
     Running[timer] = true;
     View.SetTimerEnabled(timer, true);
 }
 
 void TGameController::StopTimer(TGameTimer timer) {
-    if (!Running[timer])
+    if (!Running[timer]) {
         return;
+    }
     Running[timer] = false;
     View.SetTimerEnabled(timer, false);
 }
@@ -64,8 +68,9 @@ void TGameController::OrvCoolBtn1Click() {
     ResetGame();
     if (View.PlayerNameEmpty()) {
         View.AskPlayerName();
-        if (View.PlayerNameEmpty())
+        if (View.PlayerNameEmpty()) {
             return;
+        }
     }
     BoardValue.DealBoard();
     InputEnabledValue = true;
@@ -74,14 +79,19 @@ void TGameController::OrvCoolBtn1Click() {
     StartTimer(gtTime);
 }
 
-void TGameController::OrvCoolBtn2Click() { View.CloseWindow(); }
-
-void TGameController::FormKeyDown(std::uint16_t key) {
-    if (key == VkEscape)
-        OrvCoolBtn2Click();
+void TGameController::OrvCoolBtn2Click() {
+    View.CloseWindow();
 }
 
-bool TGameController::FormCloseQuery() { return View.ConfirmExit(ExitQuestion); }
+void TGameController::FormKeyDown(std::uint16_t key) {
+    if (key == VkEscape) {
+        OrvCoolBtn2Click();
+    }
+}
+
+bool TGameController::FormCloseQuery() {
+    return View.ConfirmExit(ExitQuestion);
+}
 
 void TGameController::PBMouseDown(TBoardButton button, std::int32_t column, std::int32_t row) {
     // Any button on the end banner returns to the idle state.
@@ -90,8 +100,9 @@ void TGameController::PBMouseDown(TBoardButton button, std::int32_t column, std:
         ResetGame();
         return;
     }
-    if (!InputEnabledValue || Running[gtGoDownTimer] || button != bbLeft)
+    if (!InputEnabledValue || Running[gtGoDownTimer] || button != bbLeft) {
         return;
+    }
     FindGroup(column, row);
     if (SelectionValue.Count() >= 2) {
         // Restart the blink, so its first tick comes a full period after the press.
@@ -108,10 +119,12 @@ void TGameController::PBDblClick() {
         ResetGame();
         return;
     }
-    if (!InputEnabledValue || Running[gtGoDownTimer])
+    if (!InputEnabledValue || Running[gtGoDownTimer]) {
         return;
-    if (SelectionValue.Count() < 2)
+    }
+    if (SelectionValue.Count() < 2) {
         return;
+    }
     RemoveGroup();
 }
 
@@ -122,28 +135,34 @@ void TGameController::SelTimerTimer() {
 
 void TGameController::TimeTimer() {
     SetElapsed(ElapsedValue + 1);
-    if (ElapsedValue >= GameSeconds)
+    if (ElapsedValue >= GameSeconds) {
         EndGame(TimeOutMessage);
+    }
 }
 
 void TGameController::FindGroup(std::int32_t column, std::int32_t row) {
-    if (!SelectionValue.Empty())
+    if (!SelectionValue.Empty()) {
         View.DrawSelection(SelectionValue, false);
+    }
     SelectionValue.Clear();
     TargetKind = BoardValue.KindAt(column, row);
-    if (TargetKind != 0)
+    if (TargetKind != 0) {
         Visit(column, row);
+    }
     // A lone piece is never selected.
-    if (SelectionValue.Count() < 2)
+    if (SelectionValue.Count() < 2) {
         SelectionValue.Clear();
+    }
 }
 
 void TGameController::Visit(std::int32_t column, std::int32_t row) {
     // Outside the live area the board reads 0, which never equals the (non-zero) target kind.
-    if (BoardValue.KindAt(column, row) != TargetKind)
+    if (BoardValue.KindAt(column, row) != TargetKind) {
         return;
-    if (SelectionValue.Contains(column, row))
+    }
+    if (SelectionValue.Contains(column, row)) {
         return;
+    }
     SelectionValue.Append(column, row);
     Visit(column, row - 1); // below
     Visit(column - 1, row); // left
@@ -166,10 +185,13 @@ void TGameController::RemoveGroup() {
 
 std::int32_t TGameController::FallLevel() const {
     std::int32_t level = 0;
-    for (std::int32_t r = 1; r <= BoardValue.RowCount(); ++r)
-        for (std::int32_t c = 1; c <= BoardValue.ColCount(); ++c)
-            if (BoardValue.KindAt(c, r) == 0 && BoardValue.KindAt(c, r + 1) != 0)
+    for (std::int32_t r = 1; r <= BoardValue.RowCount(); ++r) {
+        for (std::int32_t c = 1; c <= BoardValue.ColCount(); ++c) {
+            if (BoardValue.KindAt(c, r) == 0 && BoardValue.KindAt(c, r + 1) != 0) {
                 level = r;
+            }
+        }
+    }
     return level;
 }
 
@@ -207,11 +229,13 @@ void TGameController::SettleStep() {
     const bool closed = CloseLeftmostEmptyColumn();
     const bool moved = level > 0 || closed;
     const bool over = !moved && !BoardValue.HasMove();
-    if (!moved)
+    if (!moved) {
         StopTimer(gtGoDownTimer);
+    }
     InputEnabledValue = !moved;
-    if (over)
+    if (over) {
         EndGame(ScoreValue == FullScore ? WinnerMessage : GameOverMessage);
+    }
 }
 
 void TGameController::EndGame(const std::string& message) {

@@ -17,7 +17,8 @@ std::int32_t TSeededRandom::Draw(std::int32_t range) {
     // Values at or above the largest multiple of span would favour the low results; draw again.
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t bits = Next();
-    while (bits >= limit)
+    while (bits >= limit) {
         bits = Next();
+    }
     return static_cast<std::int32_t>(bits % span);
 }

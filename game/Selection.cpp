@@ -10,16 +10,19 @@ const TSelection::TCell& TSelection::operator[](std::int32_t i) const {
 
 void TSelection::Append(std::int32_t column, std::int32_t row) {
     assert(CountValue < Capacity && column >= 0 && column <= 255 && row >= 0 && row <= 255);
-    if (CountValue >= Capacity)
+    if (CountValue >= Capacity) {
         return;
+    }
     Cells[static_cast<std::size_t>(CountValue)] = {static_cast<std::uint8_t>(column),
                                                    static_cast<std::uint8_t>(row)};
     ++CountValue;
 }
 
 bool TSelection::Contains(std::int32_t column, std::int32_t row) const {
-    for (const TCell& cell : *this)
-        if (cell.Column == column && cell.Row == row)
+    for (const TCell& cell : *this) {
+        if (cell.Column == column && cell.Row == row) {
             return true;
+        }
+    }
     return false;
 }

@@ -14,16 +14,8 @@ using TLog = std::vector<std::string>;
 // A board with no move except two groups: kind 1 along the bottom left and kind 4 upright in
 // column 10; (5, 5) holds a lone piece.
 const std::vector<std::string> TwoGroups{
-    "232323232323232",
-    "323232323232323",
-    "232323232323232",
-    "323232323232323",
-    "232323232423232",
-    "323232323432323",
-    "232323232323232",
-    "323232323232323",
-    "232323232323232",
-    "111232323232323",
+    "232323232323232", "323232323232323", "232323232323232", "323232323232323", "232323232423232",
+    "323232323432323", "232323232323232", "323232323232323", "232323232323232", "111232323232323",
 };
 
 } // namespace
@@ -38,7 +30,8 @@ protected:
 
 TEST_F(ControllerTest, ScoreShowsPointsAndWholeNumberPercent) {
     const std::vector<std::tuple<int, std::string, std::string>> cases{
-        {1, "1", "0%"}, {2, "2", "1%"}, {75, "75", "50%"}, {149, "149", "99%"}, {150, "150", "100%"}, {0, "0", "0%"}};
+        {1, "1", "0%"},      {2, "2", "1%"},       {75, "75", "50%"},
+        {149, "149", "99%"}, {150, "150", "100%"}, {0, "0", "0%"}};
     for (const auto& [score, text, percent] : cases) {
         Game.SetScore(score);
         EXPECT_EQ(Game.Score(), score);
@@ -48,8 +41,8 @@ TEST_F(ControllerTest, ScoreShowsPointsAndWholeNumberPercent) {
 }
 
 TEST_F(ControllerTest, ClockShowsTheTimeLeftAsMinutesAndSeconds) {
-    const std::vector<std::pair<int, std::string>> cases{
-        {1, "02:59"}, {60, "02:00"}, {121, "00:59"}, {179, "00:01"}, {180, "00:00"}, {0, "03:00"}};
+    const std::vector<std::pair<int, std::string>> cases{{1, "02:59"},   {60, "02:00"},  {121, "00:59"},
+                                                         {179, "00:01"}, {180, "00:00"}, {0, "03:00"}};
     for (const auto& [elapsed, text] : cases) {
         Game.SetElapsed(elapsed);
         EXPECT_EQ(Game.Elapsed(), elapsed);
@@ -103,17 +96,20 @@ TEST_F(ControllerTest, NewGameWithoutANameLeavesTheBoardIdle) {
     Game.OrvCoolBtn1Click();
     EXPECT_EQ(View.NameQuestions, 2);
     EXPECT_TRUE(Game.TimerRunning(gtTime));
-    for (int c = 1; c <= 15; ++c)
-        for (int r = 1; r <= 10; ++r)
+    for (int c = 1; c <= 15; ++c) {
+        for (int r = 1; r <= 10; ++r) {
             ASSERT_NE(Game.Board().KindAt(c, r), 0);
+        }
+    }
 }
 
 TEST_F(ControllerTest, ResetGameReturnsEverythingButInputAndTimer1ToIdle) {
     StartTwoGroups();
     Game.PBMouseDown(bbLeft, 1, 1);
     Game.PBDblClick(); // removes three pieces, settling starts
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 7; ++i) {
         Game.TimeTimer();
+    }
     Game.StartTimer(gtSelTimer);
     Game.StartTimer(gtTimer1);
     View.Log.clear();
@@ -150,8 +146,9 @@ TEST_F(ControllerTest, StartingARunningTimerDoesNotRestartIt) {
 }
 
 TEST_F(ControllerTest, EscapeAsksTheWindowToCloseAndTheCloseQueryAsksThePlayer) {
-    for (std::uint16_t key : {13, 32, 65, 0x1B + 0x100})
+    for (std::uint16_t key : {13, 32, 65, 0x1B + 0x100}) {
         Game.FormKeyDown(key);
+    }
     EXPECT_EQ(View.CloseRequests, 0);
     Game.FormKeyDown(27);
     Game.OrvCoolBtn2Click();
@@ -172,7 +169,8 @@ TEST_F(ControllerTest, SelectionBlinksMarkedUnmarkedMarked) {
     Game.SelTimerTimer();
     Game.SelTimerTimer();
     Game.SelTimerTimer();
-    EXPECT_EQ(View.Log, (TLog{"selection 2,1 1,1 3,1", "selection marked 2,1 1,1 3,1", "selection 2,1 1,1 3,1"}));
+    EXPECT_EQ(View.Log,
+              (TLog{"selection 2,1 1,1 3,1", "selection marked 2,1 1,1 3,1", "selection 2,1 1,1 3,1"}));
     EXPECT_EQ(Game.BlinkPhase(), 1);
 
     // Pressing the same group again restarts the blink from the new cell.
@@ -186,8 +184,8 @@ TEST_F(ControllerTest, SelectionBlinksMarkedUnmarkedMarked) {
 TEST_F(ControllerTest, DoubleClickRemovesTheGroupCellByCellAndStartsSettling) {
     StartTwoGroups();
     DoubleClick(1, 1);
-    EXPECT_EQ(View.Log, (TLog{"start SelTimer", "selection marked 1,1 2,1 3,1", "cell 1 1", "cell 2 1", "cell 3 1",
-                              "stop SelTimer", "start GoDownTimer"}));
+    EXPECT_EQ(View.Log, (TLog{"start SelTimer", "selection marked 1,1 2,1 3,1", "cell 1 1", "cell 2 1",
+                              "cell 3 1", "stop SelTimer", "start GoDownTimer"}));
     EXPECT_EQ(Game.Score(), 3);
     EXPECT_EQ(View.ScoreText, "3");
     EXPECT_EQ(View.PercentText, "2%");
@@ -205,8 +203,9 @@ TEST_F(ControllerTest, DoubleClickRemovesTheGroupCellByCellAndStartsSettling) {
 TEST_F(ControllerTest, TimeOutEndsTheGameOnceAtOneHundredEightySeconds) {
     StartTwoGroups();
     Game.PBMouseDown(bbLeft, 10, 5);
-    for (int i = 0; i < 179; ++i)
+    for (int i = 0; i < 179; ++i) {
         Game.TimeTimer();
+    }
     EXPECT_EQ(View.TimeLeftText, "00:01");
     EXPECT_FALSE(Game.GameOver());
     View.Log.clear();
@@ -255,18 +254,20 @@ protected:
             break;
         case stEnded:
             StartTwoGroups();
-            for (int i = 0; i < 180; ++i)
+            for (int i = 0; i < 180; ++i) {
                 Game.TimeTimer();
+            }
             break;
         }
         View.Log.clear();
     }
 
     void Act(TAction action, int column, int row) {
-        if (action == acDouble)
+        if (action == acDouble) {
             Game.PBDblClick();
-        else
+        } else {
             Game.PBMouseDown(action == acLeft ? bbLeft : bbRight, column, row);
+        }
     }
 
     void ExpectIdle() {
@@ -299,11 +300,18 @@ TEST_F(ControllerStateTest, PressesAndDoubleClicksInEveryState) {
         {stReady, acLeft, 5, 5, {"selection marked"}},
         {stReady, acRight, 1, 1, same},
         {stReady, acDouble, 1, 1, same},
-        {stSelected, acLeft, 10, 6, {"selection 1,1 2,1 3,1", "stop SelTimer", "start SelTimer",
-                                     "selection marked 10,6 10,5"}},
+        {stSelected,
+         acLeft,
+         10,
+         6,
+         {"selection 1,1 2,1 3,1", "stop SelTimer", "start SelTimer", "selection marked 10,6 10,5"}},
         {stSelected, acLeft, 5, 5, {"selection 1,1 2,1 3,1", "selection marked"}},
         {stSelected, acRight, 10, 6, same},
-        {stSelected, acDouble, 1, 1, {"cell 1 1", "cell 2 1", "cell 3 1", "stop SelTimer", "start GoDownTimer"}},
+        {stSelected,
+         acDouble,
+         1,
+         1,
+         {"cell 1 1", "cell 2 1", "cell 3 1", "stop SelTimer", "start GoDownTimer"}},
         {stSettling, acLeft, 10, 6, same},
         {stSettling, acRight, 10, 6, same},
         {stSettling, acDouble, 10, 6, same},
@@ -351,16 +359,18 @@ TEST_F(ControllerStateTest, NewGameFromEveryStateLeadsToReadyAndEntersNoResult) 
         EXPECT_EQ(View.Starts[gtTime], clockStarts + 1);
         EXPECT_EQ(View.IndicatorColour, gcLime);
         EXPECT_EQ(Game.Board().ColCount(), 15);
-        for (const std::string& line : Picture())
+        for (const std::string& line : Picture()) {
             EXPECT_EQ(line.find('.'), std::string::npos);
+        }
     }
 }
 
 TEST_F(ControllerStateTest, TimeOutWhileSettlingEndsTheGameOnceAndFreezesThePieces) {
     Enter(stSettling);
     Game.GoDownTimerTimer(); // one level falls
-    for (int i = 0; i < 180; ++i)
+    for (int i = 0; i < 180; ++i) {
         Game.TimeTimer();
+    }
     EXPECT_EQ(View.EndMessages, std::vector<std::string>{"Время вышло !!!"});
     EXPECT_TRUE(Game.TimerRunning(gtGoDownTimer));
     const auto frozen = Picture();

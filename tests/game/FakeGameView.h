@@ -33,13 +33,16 @@ public:
     std::int32_t CloseRequests = 0;
 
     void DrawCell(std::int32_t column, std::int32_t row, bool marked) override {
-        if (LogCells)
-            Log.push_back("cell " + std::to_string(column) + " " + std::to_string(row) + (marked ? " marked" : ""));
+        if (LogCells) {
+            Log.push_back("cell " + std::to_string(column) + " " + std::to_string(row) +
+                          (marked ? " marked" : ""));
+        }
     }
     void DrawSelection(const TSelection& selection, bool marked) override {
         std::string line = marked ? "selection marked" : "selection";
-        for (const TSelection::TCell& cell : selection)
+        for (const TSelection::TCell& cell : selection) {
             line += " " + std::to_string(cell.Column) + "," + std::to_string(cell.Row);
+        }
         Log.push_back(line);
     }
     void DrawBoard() override { Log.push_back("board"); }
@@ -55,8 +58,9 @@ public:
     void SetIndicatorColour(TGameColor colour) override { IndicatorColour = colour; }
     void SetTimerEnabled(TGameTimer timer, bool enabled) override {
         Enabled[timer] = enabled;
-        if (enabled)
+        if (enabled) {
             ++Starts[timer];
+        }
         Log.push_back(std::string(enabled ? "start " : "stop ") + TimerName(timer));
     }
     void EndGame(const std::string& message) override {
@@ -66,8 +70,9 @@ public:
     bool PlayerNameEmpty() const override { return PlayerName.empty(); }
     void AskPlayerName() override {
         ++NameQuestions;
-        if (!NameToGive.empty())
+        if (!NameToGive.empty()) {
             PlayerName = NameToGive;
+        }
     }
     bool ConfirmExit(const std::string& question) override {
         ExitQuestions.push_back(question);

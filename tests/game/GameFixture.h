@@ -29,15 +29,20 @@ protected:
     // first; '.' is empty, digits are kinds. Cells the picture leaves out are empty.
     void LoadBoard(const std::vector<std::string>& rowsTopDown) {
         TBoard& board = Game.Board();
-        for (std::int32_t c = 1; c <= board.ColCount(); ++c)
-            for (std::int32_t r = 1; r <= board.RowCount(); ++r)
+        for (std::int32_t c = 1; c <= board.ColCount(); ++c) {
+            for (std::int32_t r = 1; r <= board.RowCount(); ++r) {
                 board.SetKind(c, r, 0);
+            }
+        }
         const auto rows = static_cast<std::int32_t>(rowsTopDown.size());
         for (std::int32_t i = 0; i < rows; ++i) {
             const std::string& line = rowsTopDown[static_cast<std::size_t>(i)];
-            for (std::size_t k = 0; k < line.size(); ++k)
-                if (line[k] != '.')
-                    board.SetKind(static_cast<std::int32_t>(k) + 1, rows - i, static_cast<CellKind>(line[k] - '0'));
+            for (std::size_t k = 0; k < line.size(); ++k) {
+                if (line[k] != '.') {
+                    board.SetKind(static_cast<std::int32_t>(k) + 1, rows - i,
+                                  static_cast<CellKind>(line[k] - '0'));
+                }
+            }
         }
     }
 
@@ -59,8 +64,9 @@ protected:
     // The cells of the selection in order.
     std::vector<std::pair<int, int>> SelectedCells() const {
         std::vector<std::pair<int, int>> cells;
-        for (const TSelection::TCell& cell : Game.Selection())
+        for (const TSelection::TCell& cell : Game.Selection()) {
             cells.emplace_back(cell.Column, cell.Row);
+        }
         return cells;
     }
 

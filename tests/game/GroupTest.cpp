@@ -66,9 +66,11 @@ TEST_F(GroupTest, ABoardOfOneKindIsOneGroupOfAllHundredFiftyInSnakeOrder) {
     Game.PBMouseDown(bbLeft, 1, 1);
     // Right along row 1, up at the edge, left along row 2, and so on: the search never leaves the board.
     TCells snake;
-    for (int r = 1; r <= 10; ++r)
-        for (int i = 1; i <= 15; ++i)
+    for (int r = 1; r <= 10; ++r) {
+        for (int i = 1; i <= 15; ++i) {
             snake.emplace_back(r % 2 == 1 ? i : 16 - i, r);
+        }
+    }
     EXPECT_EQ(SelectedCells(), snake);
 
     View.Log.clear();
@@ -77,16 +79,19 @@ TEST_F(GroupTest, ABoardOfOneKindIsOneGroupOfAllHundredFiftyInSnakeOrder) {
     EXPECT_EQ(View.ScoreText, "150");
     EXPECT_EQ(View.PercentText, "100%");
     ASSERT_EQ(View.Log.size(), 152u);
-    for (std::size_t i = 0; i < snake.size(); ++i)
-        ASSERT_EQ(View.Log[i], "cell " + std::to_string(snake[i].first) + " " + std::to_string(snake[i].second));
+    for (std::size_t i = 0; i < snake.size(); ++i) {
+        ASSERT_EQ(View.Log[i],
+                  "cell " + std::to_string(snake[i].first) + " " + std::to_string(snake[i].second));
+    }
     EXPECT_EQ(Picture(), std::vector<std::string>(10, "..............."));
 }
 
 TEST_F(GroupTest, AGroupInANarrowedBoardStopsAtTheLastLiveColumn) {
     StartGame();
     LoadBoard({"..11", "..11"}); // columns 1, 2 and 5 to 15 are empty
-    while (Game.Board().ColCount() > 2)
+    while (Game.Board().ColCount() > 2) {
         Game.SettleStep();
+    }
     ASSERT_EQ(Picture().back(), "11");
     Game.FindGroup(2, 1);
     EXPECT_EQ(SelectedCells(), (TCells{{2, 1}, {1, 1}, {1, 2}, {2, 2}}));

@@ -58,8 +58,8 @@ public:
         std::optional<std::int64_t> stopAt;
         while (!stopAt || View.Now < *stopAt) {
             const std::optional<TGameTimer> timer = EarliestTimer();
-            const bool playerActs = !game.GameOver() && playerDelayMs > 0 &&
-                                    (!timer || playerAt < *View.Due[*timer]);
+            const bool playerActs =
+                !game.GameOver() && playerDelayMs > 0 && (!timer || playerAt < *View.Due[*timer]);
             if (playerActs) {
                 View.Now = playerAt;
                 Act();
@@ -70,10 +70,12 @@ public:
                 break; // nothing left to happen
             }
             CheckAfterEvent();
-            if (HasFailure())
+            if (HasFailure()) {
                 return;
-            if (game.GameOver() && !stopAt)
+            }
+            if (game.GameOver() && !stopAt) {
                 stopAt = View.Now + 3000; // no tick after the end may end the game again
+            }
         }
         ASSERT_EQ(View.EndMessages.size(), 1u) << "seed " << seed;
         ++Endings[View.EndMessages[0]];
@@ -93,9 +95,11 @@ private:
 
     std::optional<TGameTimer> EarliestTimer() const {
         std::optional<TGameTimer> earliest;
-        for (std::int32_t t = 0; t < GameTimerCount; ++t)
-            if (View.Due[t] && (!earliest || *View.Due[t] < *View.Due[*earliest]))
+        for (std::int32_t t = 0; t < GameTimerCount; ++t) {
+            if (View.Due[t] && (!earliest || *View.Due[t] < *View.Due[*earliest])) {
                 earliest = static_cast<TGameTimer>(t);
+            }
+        }
         return earliest;
     }
 
@@ -118,8 +122,9 @@ private:
             break;
         }
         // A tick that was neither stopped nor restarted by its handler keeps its period.
-        if (View.Due[timer] && View.Starts[timer] == startsBefore)
+        if (View.Due[timer] && View.Starts[timer] == startsBefore) {
             View.Due[timer] = due + TimerIntervalMs(timer);
+        }
     }
 
     // A player who presses anywhere: sometimes with the right button, sometimes once, mostly twice.
@@ -142,19 +147,23 @@ private:
 
     std::int32_t PiecesOnBoard() const {
         std::int32_t pieces = 0;
-        for (std::int32_t c = 1; c <= TBoard::FullColCount; ++c)
-            for (std::int32_t r = 1; r <= TBoard::FullRowCount; ++r)
+        for (std::int32_t c = 1; c <= TBoard::FullColCount; ++c) {
+            for (std::int32_t r = 1; r <= TBoard::FullRowCount; ++r) {
                 pieces += Game->Board().KindAt(c, r) != 0;
+            }
+        }
         return pieces;
     }
 
     void CheckAfterEvent() {
         const TBoard& board = Game->Board();
-        for (std::int32_t c = 1; c <= TBoard::StorageCols; ++c)
-            for (std::int32_t r = 1; r <= TBoard::StorageRows; ++r)
+        for (std::int32_t c = 1; c <= TBoard::StorageCols; ++c) {
+            for (std::int32_t r = 1; r <= TBoard::StorageRows; ++r) {
                 if (c > board.ColCount() || r > board.RowCount()) {
                     ASSERT_EQ(board.StoredKind(c, r), 0) << "outside the live area at " << c << "," << r;
                 }
+            }
+        }
 
         ASSERT_EQ(Game->Score(), TGameController::FullScore - PiecesOnBoard()) << "score and pieces removed";
         ASSERT_EQ(View.ScoreText, std::to_string(Game->Score()));
@@ -162,7 +171,8 @@ private:
         ASSERT_LE(Game->Elapsed(), TGameController::GameSeconds);
 
         const bool settling = Game->TimerRunning(gtGoDownTimer);
-        const bool timedOut = !View.EndMessages.empty() && View.EndMessages[0] == TGameController::TimeOutMessage;
+        const bool timedOut =
+            !View.EndMessages.empty() && View.EndMessages[0] == TGameController::TimeOutMessage;
         if (!Game->GameOver()) {
             ASSERT_EQ(Game->InputEnabled(), !settling);
         }
@@ -170,8 +180,10 @@ private:
             // At rest: nothing floats above a hole, and no live column is empty.
             for (std::int32_t c = 1; c <= board.ColCount(); ++c) {
                 ASSERT_FALSE(board.ColumnEmpty(c)) << "empty column " << c;
-                for (std::int32_t r = 1; r < board.RowCount(); ++r)
-                    ASSERT_FALSE(board.KindAt(c, r) == 0 && board.KindAt(c, r + 1) != 0) << "floating at " << c << "," << r;
+                for (std::int32_t r = 1; r < board.RowCount(); ++r) {
+                    ASSERT_FALSE(board.KindAt(c, r) == 0 && board.KindAt(c, r + 1) != 0)
+                        << "floating at " << c << "," << r;
+                }
             }
         }
         if (!View.EndMessages.empty()) {
@@ -218,6 +230,7 @@ TEST(PlayTest, SeededGamesPlayedToTheirEndKeepTheRulesAndEndExactlyOnce) {
     EXPECT_GT(games.Endings["Вы победитель !!!"], 0);
     EXPECT_GT(games.Endings["Игра окончена"], 0);
     EXPECT_GT(games.Endings["Время вышло !!!"], 0);
-    for (const auto& [message, count] : games.Endings)
+    for (const auto& [message, count] : games.Endings) {
         std::printf("%s: %d games\n", message.c_str(), count);
+    }
 }

@@ -13,8 +13,9 @@ using TLog = std::vector<std::string>;
 // Column 1 of the picture, read bottom to top.
 std::string Column(const std::vector<std::string>& picture, std::size_t index) {
     std::string column;
-    for (auto row = picture.rbegin(); row != picture.rend(); ++row)
+    for (auto row = picture.rbegin(); row != picture.rend(); ++row) {
         column += (*row)[index];
+    }
     return column;
 }
 
@@ -23,8 +24,9 @@ std::vector<std::string> Checker() {
     std::vector<std::string> rows;
     for (int r = 10; r >= 1; --r) {
         std::string line;
-        for (int c = 1; c <= 15; ++c)
+        for (int c = 1; c <= 15; ++c) {
             line += (c + r) % 2 == 0 ? '2' : '3';
+        }
         rows.push_back(line);
     }
     return rows;
@@ -40,18 +42,17 @@ protected:
 TEST_F(SettleTest, AHoleOfTwoUnderThreePiecesClosesInSixTicksAndRestsOnTheSeventh) {
     std::vector<std::string> board(10, "111111111111111");
     const std::string column = "12..345...";
-    for (int r = 1; r <= 10; ++r)
+    for (int r = 1; r <= 10; ++r) {
         board[10 - r][0] = column[r - 1];
+    }
     LoadBoard(board);
     Game.StartTimer(gtGoDownTimer);
 
     const std::vector<std::pair<std::string, TLog>> ticks{
         {"12.3.45...", {"cell 1 4", "cell 1 5"}}, // level 4
         {"12.34.5...", {"cell 1 5", "cell 1 6"}}, // levels 3 and 5: the higher wins
-        {"12.345....", {"cell 1 6", "cell 1 7"}},
-        {"123.45....", {"cell 1 3", "cell 1 4"}},
-        {"1234.5....", {"cell 1 4", "cell 1 5"}},
-        {"12345.....", {"cell 1 5", "cell 1 6"}},
+        {"12.345....", {"cell 1 6", "cell 1 7"}}, {"123.45....", {"cell 1 3", "cell 1 4"}},
+        {"1234.5....", {"cell 1 4", "cell 1 5"}}, {"12345.....", {"cell 1 5", "cell 1 6"}},
     };
     for (const auto& [expected, log] : ticks) {
         View.Log.clear();
@@ -78,7 +79,10 @@ TEST_F(SettleTest, HolesAtOneLevelFallTogetherAndTheHigherLevelFallsFirst) {
     const std::vector<TCase> cases{
         {"same level", ".2...", ".3...", {{"2....", "3...."}}},
         {"different levels", ".2...", "32.2.", {{".2...", "322.."}, {"2....", "322.."}}},
-        {"one column, two holes", ".2.3.", "32323", {{".23..", "32323"}, {"2.3..", "32323"}, {"23...", "32323"}}},
+        {"one column, two holes",
+         ".2.3.",
+         "32323",
+         {{".23..", "32323"}, {"2.3..", "32323"}, {"23...", "32323"}}},
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.Name);
@@ -88,8 +92,9 @@ TEST_F(SettleTest, HolesAtOneLevelFallTogetherAndTheHigherLevelFallsFirst) {
             board[10 - r][0] = test.Column1[r - 1];
             board[10 - r][1] = test.Column2[r - 1];
         }
-        for (int r = 6; r <= 10; ++r)
+        for (int r = 6; r <= 10; ++r) {
             board[10 - r][0] = board[10 - r][1] = '.';
+        }
         LoadBoard(board);
         Game.StartTimer(gtGoDownTimer);
         for (const auto& [column1, column2] : test.Ticks) {
@@ -105,8 +110,9 @@ TEST_F(SettleTest, HolesAtOneLevelFallTogetherAndTheHigherLevelFallsFirst) {
 
 TEST_F(SettleTest, EmptyColumnsCloseOnePerTickLeftmostFirstEvenWhilePiecesFall) {
     std::vector<std::string> board = Checker();
-    for (std::string& row : board)
+    for (std::string& row : board) {
         row[2] = row[4] = '.';
+    }
     board[9][10] = '.'; // a hole under column 11
     LoadBoard(board);
     Game.StartTimer(gtGoDownTimer);
@@ -121,8 +127,9 @@ TEST_F(SettleTest, EmptyColumnsCloseOnePerTickLeftmostFirstEvenWhilePiecesFall) 
     EXPECT_EQ(View.Log[0], "cell 10 2");
     EXPECT_EQ(View.Log.back(), "board");
     const std::vector<std::string> picture = Picture();
-    for (std::size_t c = 0; c < 13; ++c)
+    for (std::size_t c = 0; c < 13; ++c) {
         EXPECT_NE(Column(picture, c)[0], '.') << c + 1;
+    }
     EXPECT_EQ(Column(picture, 3), Column(Checker(), 5));
 }
 
@@ -160,8 +167,9 @@ TEST_F(SettleTest, ABoardAtRestGoesOnOnlyWhileTwoEqualNeighboursAreLeft) {
         SCOPED_TRACE(test.Name);
         StartGame();
         std::vector<std::string> board = Checker();
-        for (auto [c, r] : test.Fives)
+        for (auto [c, r] : test.Fives) {
             board[10 - r][c - 1] = '5';
+        }
         LoadBoard(board);
         Game.SetScore(40);
         View.EndMessages.clear();
