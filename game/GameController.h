@@ -46,8 +46,9 @@ public:
     // Back to the idle state: no ticks but Timer1, zero points and time, an empty board.
     void ResetGame();
 
-    // The ticks. Starting a running tick leaves its period alone; the window's own commands that pause
-    // the clock around a dialog use these too.
+    // The ticks. Starting a running tick leaves its period alone. The window uses these too: its
+    // commands that pause the clock around a dialog, and its Timer1 handler, which stops Timer1
+    // before it opens the hall of fame.
     bool TimerRunning(TGameTimer timer) const { return Running[timer]; }
     void StartTimer(TGameTimer timer);
     void StopTimer(TGameTimer timer);
@@ -69,7 +70,8 @@ public:
     void FindGroup(std::int32_t column, std::int32_t row);
     void RemoveGroup();
 
-    // One step of falling and column closing; ends the game when the board comes to rest stuck.
+    // One step of falling and column closing; ends the game when the board comes to rest cleared or
+    // without a move.
     void SettleStep();
 
     // The one way a game ends: sets GameOver, stops the clock, turns the indicators red, lets the
