@@ -114,7 +114,8 @@ std::string FormatDate(std::string_view pattern, const TDate& date) {
 
   const TUserTimeLocale locale;
   // A pattern that yields nothing is indistinguishable from a short buffer; a leading space tells.
-  const std::string spaced = " " + std::string(pattern);
+  std::string spaced(1, ' ');
+  spaced.append(pattern);
   std::vector<char> buffer(128);
   for (;;) {
     const std::size_t length = locale.Valid()
