@@ -16,7 +16,8 @@ add_library(brum_ui STATIC
   ${CMAKE_CURRENT_LIST_DIR}/Label.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PaintBox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Panel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SdlBackend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpeedButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Timer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WinControl.cpp)
-target_link_libraries(brum_ui PUBLIC brum_platform brum_base)
+target_link_libraries(brum_ui PUBLIC brum_platform brum_base PRIVATE PkgConfig::SDL2)

@@ -20,7 +20,10 @@ protected:
         form->Show();
         kit.Run();
     }
-    int Count(const std::string& word) const { return static_cast<int>(std::count(form->Log.begin(), form->Log.end(), word)); }
+    int Count(const std::string& prefix) const {
+        return static_cast<int>(std::count_if(form->Log.begin(), form->Log.end(),
+                                              [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+    }
 
     TUiKit kit;
     TSampleForm* form = nullptr;
@@ -56,6 +59,8 @@ TEST_F(SampleTest, TheClockTicksWhileTheModalDialogIsOpenAndActivateIsRaisedOnce
 TEST_F(SampleTest, TheCloseQueryRefusesOnCancelWhileTheClockGoesOn) {
     kit.Key(form, VK_ESCAPE).Advance(2500).ClickOn("Cancel").Advance(500).Run();
     EXPECT_EQ(form->LastQueryAnswer, mrCancel);
+    // Asked at 0 s, answered at 2 s: the clock went on behind the question.
+    EXPECT_NE(std::find(form->Log.begin(), form->Log.end(), "answer:2:2"), form->Log.end());
     EXPECT_FALSE(kit.App().Terminated());
     EXPECT_TRUE(form->Visible());
     EXPECT_EQ(form->Seconds, 3);
@@ -86,8 +91,9 @@ TEST_F(SampleTest, APressDrawsAtOnceAndADoubleClickRunsDoubleClickThenPress) {
     EXPECT_EQ(kit.Pixel(*form, pb.X + 50, pb.Y + 50), TSampleForm::BoardColor);
     kit.DoubleClick(form, pb.X + 50, pb.Y + 50).Run();
     EXPECT_EQ(kit.Pixel(*form, pb.X + 50, pb.Y + 50), TSampleForm::MarkColor);
-    std::vector<std::string> tail(form->Log.end() - 3, form->Log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"down", "dblclick", "down:double"}));
+    std::vector<std::string> tail(form->Log.end() - 7, form->Log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"activate", "down", "click", "up:inside", "dblclick", "down:double",
+                                              "up:inside"}));
 }
 
 TEST_F(SampleTest, TheEditBoxHasTheFocusAndTypesInCapitals) {

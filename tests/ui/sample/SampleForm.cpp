@@ -87,6 +87,8 @@ TSampleForm::TSampleForm(TComponent* owner) : TForm(owner) {
     PB->OnPaint = [this](TObject* s) { PBPaint(s); };
     PB->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { PBMouseDown(s, b, sh, x, y); };
     PB->OnDblClick = [this](TObject* s) { PBDblClick(s); };
+    PB->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { PBMouseUp(s, b, sh, x, y); };
+    PB->OnClick = [this](TObject* s) { PBClick(s); };
     Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
     DialogButton->OnClick = [this](TObject* s) { DialogButtonClick(s); };
 }
@@ -97,8 +99,9 @@ void TSampleForm::FormActivate(TObject*) {
 }
 
 void TSampleForm::FormCloseQuery(TObject*, bool& CanClose) {
-    Log.push_back("closequery");
+    Log.push_back("closequery:" + std::to_string(Seconds));
     LastQueryAnswer = MessageDlg("Закрыть окно образца?", mtConfirmation, {mbYes, mbCancel}, 0);
+    Log.push_back("answer:" + std::to_string(LastQueryAnswer) + ":" + std::to_string(Seconds));
     CanClose = LastQueryAnswer == mrYes;
 }
 
@@ -110,6 +113,11 @@ void TSampleForm::FormDestroy(TObject*) {
 void TSampleForm::FormKeyDown(TObject*, WORD& Key, TShiftState) {
     Log.push_back("formkey:" + std::to_string(Key));
     if (Key == VK_ESCAPE) Close();
+    if (Key == VK_F1 + 1 && NowMs) {
+        ReenabledMs = NowMs();
+        Log.push_back("reenable-at:" + std::to_string(ReenabledMs - LastTickMs));
+        Timer1->SetEnabled(true);
+    }
 }
 
 void TSampleForm::PBPaint(TObject*) {
@@ -131,16 +139,29 @@ void TSampleForm::PBMouseDown(TObject*, TMouseButton Button, TShiftState Shift, 
 
 void TSampleForm::PBDblClick(TObject*) { Log.push_back("dblclick"); }
 
+void TSampleForm::PBMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
+    Log.push_back(PB->ClientRect().Contains(X, Y) ? "up:inside" : "up:outside");
+}
+
+void TSampleForm::PBClick(TObject*) { Log.push_back("click"); }
+
 void TSampleForm::Timer1Timer(TObject*) {
     ++Seconds;
     ClockLabel->SetCaption(std::to_string(Seconds));
+    if (NowMs) {
+        LastTickMs = NowMs();
+        if (ReenabledMs >= 0) Log.push_back("reenable-next:" + std::to_string(LastTickMs - ReenabledMs));
+        ReenabledMs = -1;
+    }
 }
 
 void TSampleForm::DialogButtonClick(TObject*) {
-    Log.push_back("dialog");
+    Log.push_back("dialog:" + std::to_string(Seconds));
     TSampleDialog* dialog = nullptr;
     Application->CreateForm(dialog);
     LastDialogResult = dialog->ShowModal();
+    Log.push_back("dialog-closed:" + std::to_string(LastDialogResult) + ":" + std::to_string(Seconds) + ":" +
+                  std::to_string(dialog->Activations));
     dialog->Free();
 }
 

@@ -36,6 +36,12 @@ public:
     // The answer of the last close query and the dialog's last result.
     TModalResult LastQueryAnswer = mrNone;
     TModalResult LastDialogResult = mrNone;
+    // F2 enables the running clock timer again: the milliseconds since its last tick then, and
+    // from then to its next tick, are logged as "reenable:<before>:<after>" (a timer that kept its
+    // period gives a sum of about one second).
+    std::function<long()> NowMs;
+    long LastTickMs = 0;
+    long ReenabledMs = -1;
     // Called from the destroy handler, before anything is freed.
     std::function<void(TSampleForm&)> OnDestroyed;
 
@@ -49,6 +55,8 @@ public:
     void PBPaint(TObject* Sender);
     void PBMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void PBDblClick(TObject* Sender);
+    void PBMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void PBClick(TObject* Sender);
     void Timer1Timer(TObject* Sender);
     void DialogButtonClick(TObject* Sender);
 };
