@@ -1,5 +1,8 @@
 # brum_forms: the stored form descriptions: the class registry, the reader and the writer.
 add_library(brum_forms STATIC
   ${CMAKE_CURRENT_LIST_DIR}/ClassRegistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormParser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormReader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FormWriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StandardClasses.cpp)
 target_link_libraries(brum_forms PUBLIC brum_ui brum_assets)
