@@ -1,11 +1,12 @@
 // Canvas hot paths beside their physical baselines (memcpy or memset of the same bytes), measured
-// in one run; each hot path's row carries vs_baseline = its time / its baseline's time.
+// in one run; each hot path's row carries vs_baseline = its CPU time / its baseline's CPU time.
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -14,7 +15,17 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The ratios use the thread's CPU time: on a machine shared with other work, wall time mostly
+// measures how often the benchmark was descheduled.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(std::int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec));
+    }
+};
 
 // Seconds per iteration of each baseline, filled by the baseline rows (which run first).
 std::map<std::string, double>& Baselines() {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+
 using namespace PixelAccess;
 
 namespace {
@@ -107,6 +108,18 @@ void FillRaw(TBitmap& bitmap, const TRect& r, std::uint32_t raw) {
         std::uint8_t* p = bitmap.ScanLine(r.Top + i) + static_cast<std::size_t>(r.Left) * bytesPerPixel;
         FillBytes(p, format, raw, length);
     }
+}
+
+// One 5-6-5 pixel as 0x00RRGGBB, each channel widened by repeating its top bits.
+inline std::uint32_t Expand565(std::uint32_t p) {
+    const std::uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
+    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+}
+
+// A row of 5-6-5 pixels onto a 32-bit row; a plain loop that the compiler vectorises. (Stores
+// that bypass the cache were tried for whole screens and were slower here.)
+void Row565To32(const TAlias16* sp, TAlias32* dp, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) dp[i] = Expand565(sp[i]);
 }
 
 // How source pixels reach the destination.
@@ -214,13 +227,8 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
                 continue;
             }
             if (unscaled && sf == pf16bit && df == pf32bit) {
-                const auto* sp = reinterpret_cast<const TAlias16*>(srow) + xs[0];
-                auto* dp = reinterpret_cast<TAlias32*>(drow) + visible.Left;
-                for (std::size_t i = 0; i < n; ++i) {
-                    const std::uint32_t p = sp[i];
-                    const std::uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-                    dp[i] = (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-                }
+                Row565To32(reinterpret_cast<const TAlias16*>(srow) + xs[0],
+                           reinterpret_cast<TAlias32*>(drow) + visible.Left, n);
                 continue;
             }
             if (palette565) {
