@@ -111,7 +111,7 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keepPi
         for (int x = 0; x < width; ++x) SetRaw(row, format, x, white);
     }
 
-    if (keepPixels) {
+    if (keepPixels && !fresh.FBits.empty() && !FBits.empty()) {
         const int w = std::min(width, FWidth);
         const int h = std::min(height, FHeight);
         for (int y = 0; y < h; ++y) {

@@ -26,7 +26,8 @@ TFontEngine::TFontEngine() {
     if (!FcInit()) throw std::runtime_error("fontconfig cannot start");
 }
 
-TFontEngine::~TFontEngine() = default;
+// Releases fontconfig's caches at exit, so leak checkers see nothing left behind.
+TFontEngine::~TFontEngine() { FcFini(); }
 
 std::vector<std::string> TFontEngine::Substitutes(const std::string& family) {
     const std::string name = Lower(family);

@@ -105,7 +105,8 @@ TEST(TCanvas, CopyRectAtEqualSizeCopiesPixelForPixelBetweenFormats) {
         {pf24bit, pf32bit}, {pf32bit, pf24bit}, {pf32bit, pf4bit},  {pf4bit, pf4bit},
         {pf8bit, pf8bit},   {pf1bit, pf32bit},  {pf16bit, pf15bit}, {pf32bit, pf16bit},
     };
-    for (auto [sf, df] : pairs) {
+    for (const auto& formats : pairs) {
+        const TPixelFormat sf = formats.first, df = formats.second;
         const TBitmap source = Pattern(9, 7, sf);
         TBitmap dest(12, 10, df);
         TBitmap& src = const_cast<TBitmap&>(source);
