@@ -15,16 +15,12 @@
 
 namespace {
 
-// The ratios use the thread's CPU time: on a machine shared with other work, wall time mostly
-// measures how often the benchmark was descheduled.
+// The ratios use the process's CPU time (the benchmark runs on one thread): on a machine shared
+// with other work, wall time mostly measures how often the benchmark was descheduled.
 struct Clock {
-    using duration = std::chrono::nanoseconds;
+    using duration = std::chrono::duration<double>;
     using time_point = std::chrono::time_point<Clock, duration>;
-    static time_point now() {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return time_point(duration(std::int64_t{ts.tv_sec} * 1000000000 + ts.tv_nsec));
-    }
+    static time_point now() { return time_point(duration(static_cast<double>(std::clock()) / CLOCKS_PER_SEC)); }
 };
 
 // Seconds per iteration of each baseline, filled by the baseline rows (which run first).

@@ -125,7 +125,7 @@ void Row565To32(const TAlias16* sp, TAlias32* dp, std::size_t n) {
 // How source pixels reach the destination.
 struct TBlitMode {
     enum TKind { bmOpaque, bmSkipKey, bmReplaceKey } Kind = bmOpaque;
-    TColor Key = clNone;           // source colour treated specially
+    TColor Key = clNone;           // source colour handled apart
     std::uint32_t Replacement = 0; // destination raw value for bmReplaceKey
 };
 

@@ -35,10 +35,10 @@ struct TFontFace::TFreeType {
     }
 };
 
-TFontFace::TFontFace(const TSpec& spec) : FFt(std::make_unique<TFreeType>()), FSpec(spec) {
-    if (FT_New_Face(Library(), spec.File.c_str(), spec.Index, &FFt->Face) != 0) {
+TFontFace::TFontFace(const TSettings& settings) : FFt(std::make_unique<TFreeType>()), FSettings(settings) {
+    if (FT_New_Face(Library(), settings.File.c_str(), settings.Index, &FFt->Face) != 0) {
         FFt->Face = nullptr;
-        throw std::runtime_error("cannot open font file \"" + spec.File + "\"");
+        throw std::runtime_error("cannot open font file \"" + settings.File + "\"");
     }
     FT_Face face = FFt->Face;
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
@@ -52,7 +52,7 @@ TFontFace::TFontFace(const TSpec& spec) : FFt(std::make_unique<TFreeType>()), FS
         descender = os2->usWinDescent;
     }
     const long unitsPerEm = face->units_per_EM > 0 ? face->units_per_EM : 1000;
-    const int height = spec.Height == 0 ? -11 : spec.Height;
+    const int height = settings.Height == 0 ? -11 : settings.Height;
     double ppem = 0;
     if (height < 0) {
         ppem = -height;
@@ -81,8 +81,8 @@ const TGlyph& TFontFace::Glyph(char32_t ch) {
     const FT_UInt index = FT_Get_Char_Index(face, ch);
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0) {
         FT_GlyphSlot slot = face->glyph;
-        if (FSpec.SyntheticItalic) FT_GlyphSlot_Oblique(slot);
-        if (FSpec.SyntheticBold) FT_GlyphSlot_Embolden(slot);
+        if (FSettings.SyntheticItalic) FT_GlyphSlot_Oblique(slot);
+        if (FSettings.SyntheticBold) FT_GlyphSlot_Embolden(slot);
         glyph.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
         if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
             const FT_Bitmap& bm = slot->bitmap;

@@ -22,7 +22,7 @@ struct TGlyph {
 // Faces are made and owned by TFontEngine; a glyph is rasterised at its first use and kept.
 class TFontFace {
 public:
-    struct TSpec {
+    struct TSettings {
         std::string File;
         int Index = 0;
         // The font's height as TFont gives it: negative for the em size, positive for the cell.
@@ -32,7 +32,7 @@ public:
     };
 
     // Throws std::runtime_error when FreeType cannot open the file.
-    explicit TFontFace(const TSpec& spec);
+    explicit TFontFace(const TSettings& settings);
     ~TFontFace();
     TFontFace(const TFontFace&) = delete;
     TFontFace& operator=(const TFontFace&) = delete;
@@ -51,7 +51,7 @@ public:
 private:
     struct TFreeType;
     std::unique_ptr<TFreeType> FFt;
-    TSpec FSpec;
+    TSettings FSettings;
     int FAscent = 0;
     int FDescent = 0;
     int FUnderlineOffset = 1;

@@ -24,7 +24,7 @@ void Put32(Bytes& b, std::uint32_t v) {
 
 // A BMP file as another program would write it. Rows are given as they lie in the file (the
 // first is the bottom row unless the height is negative) and are padded here.
-struct TBmpSpec {
+struct TBmpLayout {
     std::uint32_t HeaderSize = 40;
     std::int32_t Width = 1;
     std::int32_t Height = 1;
@@ -37,7 +37,7 @@ struct TBmpSpec {
     std::uint32_t Planes = 1;
 };
 
-Bytes MakeBmp(const TBmpSpec& s) {
+Bytes MakeBmp(const TBmpLayout& s) {
     Bytes header;
     const bool core = s.HeaderSize == 12;
     Put32(header, s.HeaderSize);
@@ -119,7 +119,7 @@ TEST(BmpFile, EveryFormatSurvivesARoundTrip) {
 }
 
 TEST(BmpFile, ReadsOneBitRowsAcrossBytesBottomUp) {
-    TBmpSpec s;
+    TBmpLayout s;
     s.Width = 10;
     s.Height = 2;
     s.BitCount = 1;
@@ -132,7 +132,7 @@ TEST(BmpFile, ReadsOneBitRowsAcrossBytesBottomUp) {
 }
 
 TEST(BmpFile, ReadsFourBitWithAShortPalette) {
-    TBmpSpec s;
+    TBmpLayout s;
     s.Width = 3;
     s.BitCount = 4;
     s.ColorsUsed = 3;
@@ -145,7 +145,7 @@ TEST(BmpFile, ReadsFourBitWithAShortPalette) {
 }
 
 TEST(BmpFile, ReadsSixteenBitLayouts) {
-    TBmpSpec rgb555;
+    TBmpLayout rgb555;
     rgb555.Width = 2;
     rgb555.BitCount = 16;
     rgb555.Rows = {{0x00, 0x7C, 0x1F, 0x00}};
@@ -153,7 +153,7 @@ TEST(BmpFile, ReadsSixteenBitLayouts) {
     EXPECT_EQ(b.PixelFormat(), pf15bit);
     ExpectRow(b, 0, {clRed, clBlue});
 
-    TBmpSpec rgb565 = rgb555;
+    TBmpLayout rgb565 = rgb555;
     rgb565.Compression = 3;
     rgb565.Masks = {0xF800, 0x07E0, 0x001F};
     rgb565.Rows = {{0x00, 0xF8, 0xE0, 0x07}};
@@ -162,7 +162,7 @@ TEST(BmpFile, ReadsSixteenBitLayouts) {
     ExpectRow(b, 0, {clRed, clLime});
 
     // Masks in a version 5 header, in an unusual order: blue high, red low.
-    TBmpSpec odd = rgb565;
+    TBmpLayout odd = rgb565;
     odd.HeaderSize = 124;
     odd.Masks = {0x001F, 0x07E0, 0xF800};
     b = ReadBmp(MakeBmp(odd));
@@ -170,7 +170,7 @@ TEST(BmpFile, ReadsSixteenBitLayouts) {
 }
 
 TEST(BmpFile, ReadsThirtyTwoBitWithAndWithoutMasks) {
-    TBmpSpec plain;
+    TBmpLayout plain;
     plain.Width = 1;
     plain.BitCount = 32;
     plain.Rows = {{0x56, 0x34, 0x12, 0xFF}}; // B, G, R, alpha
@@ -178,7 +178,7 @@ TEST(BmpFile, ReadsThirtyTwoBitWithAndWithoutMasks) {
     EXPECT_EQ(b.Pixels(0, 0), 0x00563412u);
     EXPECT_EQ(b.RawPixel(0, 0), 0x00123456u) << "the unused byte is cleared";
 
-    TBmpSpec masked = plain;
+    TBmpLayout masked = plain;
     masked.Compression = 3;
     masked.Masks = {0xFF000000, 0x00FF0000, 0x0000FF00}; // R, G, B in the top three bytes
     masked.Rows = {{0x00, 0x56, 0x34, 0x12}};
@@ -187,7 +187,7 @@ TEST(BmpFile, ReadsThirtyTwoBitWithAndWithoutMasks) {
 }
 
 TEST(BmpFile, ReadsTopDownRowsAndCoreHeaders) {
-    TBmpSpec topDown;
+    TBmpLayout topDown;
     topDown.Width = 1;
     topDown.Height = -2;
     topDown.Rows = {{0x00, 0x00, 0xFF}, {0xFF, 0x00, 0x00}}; // top row red, then blue
@@ -196,7 +196,7 @@ TEST(BmpFile, ReadsTopDownRowsAndCoreHeaders) {
     EXPECT_EQ(b.Pixels(0, 0), clRed);
     EXPECT_EQ(b.Pixels(0, 1), clBlue);
 
-    TBmpSpec core;
+    TBmpLayout core;
     core.HeaderSize = 12;
     core.Width = 2;
     core.BitCount = 8;
@@ -224,7 +224,7 @@ TEST(BmpFile, EveryTruncationIsAnErrorWithAMessage) {
 }
 
 TEST(BmpFile, DamagedHeadersAreRefused) {
-    TBmpSpec good;
+    TBmpLayout good;
     good.Width = 2;
     good.BitCount = 8;
     good.Palette.assign(256, clGray);
@@ -233,27 +233,27 @@ TEST(BmpFile, DamagedHeadersAreRefused) {
 
     struct Case {
         const char* What;
-        TBmpSpec Spec;
+        TBmpLayout Layout;
     };
     std::vector<Case> cases;
     auto variant = [&](const char* what, auto change) {
-        TBmpSpec s = good;
+        TBmpLayout s = good;
         change(s);
         cases.push_back({what, s});
     };
-    variant("bit count", [](TBmpSpec& s) { s.BitCount = 7; });
-    variant("run-length compression", [](TBmpSpec& s) { s.Compression = 1; });
-    variant("planes", [](TBmpSpec& s) { s.Planes = 2; });
-    variant("palette larger than the format", [](TBmpSpec& s) { s.ColorsUsed = 300; });
-    variant("zero width", [](TBmpSpec& s) { s.Width = 0; });
-    variant("negative width", [](TBmpSpec& s) { s.Width = -2; });
-    variant("huge size", [](TBmpSpec& s) { s.Width = 1 << 30; });
-    variant("unknown header size", [](TBmpSpec& s) { s.HeaderSize = 20; });
-    variant("masks on 8 bits", [](TBmpSpec& s) {
+    variant("bit count", [](TBmpLayout& s) { s.BitCount = 7; });
+    variant("run-length compression", [](TBmpLayout& s) { s.Compression = 1; });
+    variant("planes", [](TBmpLayout& s) { s.Planes = 2; });
+    variant("palette larger than the format", [](TBmpLayout& s) { s.ColorsUsed = 300; });
+    variant("zero width", [](TBmpLayout& s) { s.Width = 0; });
+    variant("negative width", [](TBmpLayout& s) { s.Width = -2; });
+    variant("huge size", [](TBmpLayout& s) { s.Width = 1 << 30; });
+    variant("unknown header size", [](TBmpLayout& s) { s.HeaderSize = 20; });
+    variant("masks on 8 bits", [](TBmpLayout& s) {
         s.Compression = 3;
         s.Masks = {0xE0, 0x1C, 0x03};
     });
-    variant("scattered mask bits", [](TBmpSpec& s) {
+    variant("scattered mask bits", [](TBmpLayout& s) {
         s.BitCount = 16;
         s.Palette.clear();
         s.Compression = 3;
@@ -261,7 +261,7 @@ TEST(BmpFile, DamagedHeadersAreRefused) {
         s.Rows = {{0, 0, 0, 0}};
     });
     for (const Case& c : cases) {
-        EXPECT_THROW((void)ReadBmp(MakeBmp(c.Spec)), EInvalidGraphic) << c.What;
+        EXPECT_THROW((void)ReadBmp(MakeBmp(c.Layout)), EInvalidGraphic) << c.What;
     }
 
     Bytes noSignature = MakeBmp(good);
