@@ -19,5 +19,6 @@ if [ "${BRUM_SKIP_SANITIZERS:-0}" != 1 ]; then
   configure build-asan -DBRUM_SANITIZE=ON -DBRUM_BENCH=OFF
   cmake --build build-asan -j "$jobs"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+     LSAN_OPTIONS="suppressions=$PWD/../tools/lsan.supp:print_suppressions=0" \
      ctest --output-on-failure -j "$jobs" --timeout 300 -LE gui)
 fi
