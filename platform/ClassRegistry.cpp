@@ -10,7 +10,8 @@
 namespace {
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -39,10 +40,11 @@ TStoredNames* FindStoredNames(TComponent& root) {
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lower;
 }
-}  // namespace
+} // namespace
 
 bool TPropertyInfo::IsStored(TComponent& component) const {
     if (StoredIf && !StoredIf(component)) return false;
@@ -107,6 +109,19 @@ std::size_t AddProperty(std::vector<TPropertyInfo>& properties, std::string name
 
 void HideProperty(std::vector<TPropertyInfo>& properties, std::string_view name) {
     std::erase_if(properties, [name](const TPropertyInfo& p) { return SameName(p.Name, name); });
+}
+
+std::size_t MovePropertyBefore(std::vector<TPropertyInfo>& properties, std::size_t index,
+                               std::string_view name) {
+    for (std::size_t k = 0; k < index; ++k)
+        if (SameName(properties[k].Name, name)) {
+            TPropertyInfo moved = std::move(properties[index]);
+            properties.erase(properties.begin() + static_cast<std::ptrdiff_t>(index));
+            properties.insert(properties.begin() + static_cast<std::ptrdiff_t>(k), std::move(moved));
+            return k;
+        }
+    assert(false && "Before names a property declared earlier");
+    return index;
 }
 
 const std::vector<TIdentValue>& ColorNames() {
@@ -191,7 +206,8 @@ TClassInfo& TClassRegistry::Prepare(std::string name, std::string_view baseName,
     const TClassInfo* base = baseName.empty() ? nullptr : FindClass(baseName);
     assert((baseName.empty() || base != nullptr) && "the base class is registered first");
     // Copy the base's properties before touching an existing entry, which may be the base itself.
-    std::vector<TPropertyInfo> properties = base != nullptr ? base->FProperties : std::vector<TPropertyInfo>{};
+    std::vector<TPropertyInfo> properties =
+        base != nullptr ? base->FProperties : std::vector<TPropertyInfo>{};
     TClassInfo* info = nullptr;
     for (TEntry& entry : FClasses)
         if (SameName(entry.Info->FName, name)) {
@@ -209,7 +225,8 @@ TClassInfo& TClassRegistry::Prepare(std::string name, std::string_view baseName,
     return *info;
 }
 
-void RememberStoredName(TComponent& root, TComponent& component, const std::string& property, std::string name) {
+void RememberStoredName(TComponent& root, TComponent& component, const std::string& property,
+                        std::string name) {
     TStoredNames* names = FindStoredNames(root);
     if (names == nullptr) names = TComponent::Create<TStoredNames>(&root);
     names->Names[{&component, Lower(property)}] = std::move(name);

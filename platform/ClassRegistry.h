@@ -23,15 +23,15 @@ class TBitmap;
 
 // What a property's value is, which decides how it is written and read.
 enum TPropertyKind : std::uint8_t {
-    pkInteger,      // 12, -11; may also have names (Font.Charset = RUSSIAN_CHARSET)
-    pkBoolean,      // True, False
-    pkEnumeration,  // one identifier of a fixed list (alClient)
-    pkColor,        // a colour name (clBtnFace) or a number ($0024DCFD)
-    pkString,       // 'text', UTF-8
-    pkSet,          // [fsBold, fsItalic]
-    pkPicture,      // the file name of a picture among the embedded files: 'banner.bmp'
-    pkComponent,    // the name of another component of the form, resolved after reading
-    pkEvent,        // the name of a handler the form registered
+    pkInteger,     // 12, -11; may also have names (Font.Charset = RUSSIAN_CHARSET)
+    pkBoolean,     // True, False
+    pkEnumeration, // one identifier of a fixed list (alClient)
+    pkColor,       // a colour name (clBtnFace) or a number ($0024DCFD)
+    pkString,      // 'text', UTF-8
+    pkSet,         // [fsBold, fsItalic]
+    pkPicture,     // the file name of a picture among the embedded files: 'banner.bmp'
+    pkComponent,   // the name of another component of the form, resolved after reading
+    pkEvent,       // the name of a handler the form registered
 };
 
 // A name an ordinal value may be written as: an enumeration value (its ordinal), a set element (its
@@ -103,8 +103,7 @@ public:
     void Loaded(TComponent& component) const;
 
 private:
-    template <class C>
-    friend class TClassBuilder;
+    template <class C> friend class TClassBuilder;
     friend class TClassRegistry;
 
     std::string FName;
@@ -125,13 +124,11 @@ private:
 //
 // Getters take C& and return the value; setters take C& and the value. Default and StoredIf apply
 // to the property declared just before (to all five after Font).
-template <class C>
-class TClassBuilder {
+template <class C> class TClassBuilder {
 public:
     explicit TClassBuilder(TClassInfo& info) : FInfo(info) {}
 
-    template <class Get, class Set>
-    TClassBuilder& Integer(std::string name, Get get, Set set) {
+    template <class Get, class Set> TClassBuilder& Integer(std::string name, Get get, Set set) {
         using V = std::decay_t<std::invoke_result_t<Get, C&>>;
         TPropertyInfo& p = Add(std::move(name), pkInteger);
         if constexpr (std::is_integral_v<V>) {
@@ -144,8 +141,7 @@ public:
         return *this;
     }
 
-    template <class Get, class Set>
-    TClassBuilder& Boolean(std::string name, Get get, Set set) {
+    template <class Get, class Set> TClassBuilder& Boolean(std::string name, Get get, Set set) {
         TPropertyInfo& p = Add(std::move(name), pkBoolean);
         p.Idents = {{"False", 0}, {"True", 1}};
         p.GetOrdinal = [get](TComponent& c) { return get(static_cast<C&>(c)) ? std::int64_t{1} : 0; };
@@ -166,19 +162,19 @@ public:
     }
 
     // Written as its colour name when it has one, else as $00BBGGRR.
-    template <class Get, class Set>
-    TClassBuilder& Color(std::string name, Get get, Set set) {
+    template <class Get, class Set> TClassBuilder& Color(std::string name, Get get, Set set) {
         TPropertyInfo& p = Add(std::move(name), pkColor);
         p.Idents = ColorIdents();
         p.MinValue = 0;
         p.MaxValue = std::numeric_limits<std::uint32_t>::max();
         p.GetOrdinal = [get](TComponent& c) { return static_cast<std::int64_t>(get(static_cast<C&>(c))); };
-        p.SetOrdinal = [set](TComponent& c, std::int64_t v) { set(static_cast<C&>(c), static_cast<TColor>(v)); };
+        p.SetOrdinal = [set](TComponent& c, std::int64_t v) {
+            set(static_cast<C&>(c), static_cast<TColor>(v));
+        };
         return *this;
     }
 
-    template <class Get, class Set>
-    TClassBuilder& String(std::string name, Get get, Set set) {
+    template <class Get, class Set> TClassBuilder& String(std::string name, Get get, Set set) {
         TPropertyInfo& p = Add(std::move(name), pkString);
         p.GetString = [get](TComponent& c) { return std::string(get(static_cast<C&>(c))); };
         p.SetString = [set](TComponent& c, const std::string& v) { set(static_cast<C&>(c), v); };
@@ -192,13 +188,14 @@ public:
         for (std::size_t k = 0; k < elements.size(); ++k)
             p.Idents.push_back({std::move(elements[k]), static_cast<std::int64_t>(k)});
         p.GetOrdinal = [get](TComponent& c) { return static_cast<std::int64_t>(get(static_cast<C&>(c))); };
-        p.SetOrdinal = [set](TComponent& c, std::int64_t v) { set(static_cast<C&>(c), static_cast<std::uint64_t>(v)); };
+        p.SetOrdinal = [set](TComponent& c, std::int64_t v) {
+            set(static_cast<C&>(c), static_cast<std::uint64_t>(v));
+        };
         return *this;
     }
 
     // The setter takes the picture read from the file the description names.
-    template <class Set>
-    TClassBuilder& Picture(std::string name, Set set) {
+    template <class Set> TClassBuilder& Picture(std::string name, Set set) {
         TPropertyInfo& p = Add(std::move(name), pkPicture);
         p.SetPicture = [set](TComponent& c, const TBitmap& b) { set(static_cast<C&>(c), b); };
         return *this;
@@ -211,13 +208,14 @@ public:
         p.ComponentClass = std::move(className);
         p.AcceptsComponent = [](TComponent& c) { return dynamic_cast<T*>(&c) != nullptr; };
         p.GetComponent = [get](TComponent& c) -> TComponent* { return get(static_cast<C&>(c)); };
-        p.SetComponent = [set](TComponent& c, TComponent* v) { set(static_cast<C&>(c), dynamic_cast<T*>(v)); };
+        p.SetComponent = [set](TComponent& c, TComponent* v) {
+            set(static_cast<C&>(c), dynamic_cast<T*>(v));
+        };
         return *this;
     }
 
     // `access` gives the event member (a std::function) to bind the handler to.
-    template <class Access>
-    TClassBuilder& Event(std::string name, Access access) {
+    template <class Access> TClassBuilder& Event(std::string name, Access access) {
         using E = std::remove_reference_t<std::invoke_result_t<Access, C&>>;
         TPropertyInfo& p = Add(std::move(name), pkEvent);
         p.SetEvent = [access](TComponent& c, const std::any& handler) {
@@ -230,30 +228,33 @@ public:
     }
 
     // Five properties `prefix`.Charset, .Color, .Height, .Name and .Style of the font `access` gives.
-    template <class Access>
-    TClassBuilder& Font(const std::string& prefix, Access access) {
+    template <class Access> TClassBuilder& Font(const std::string& prefix, Access access) {
         const std::size_t first = FInfo.FProperties.size();
-        Integer(prefix + ".Charset", [access](C& c) { return access(c).Charset(); },
-                [access](C& c, int v) { access(c).SetCharset(v); });
+        Integer(
+            prefix + ".Charset", [access](C& c) { return access(c).Charset(); },
+            [access](C& c, int v) { access(c).SetCharset(v); });
         Last().Idents = CharsetIdents();
         Last().MinValue = 0;
         Last().MaxValue = 255;
-        Color(prefix + ".Color", [access](C& c) { return access(c).Color(); },
-              [access](C& c, TColor v) { access(c).SetColor(v); });
-        Integer(prefix + ".Height", [access](C& c) { return access(c).Height(); },
-                [access](C& c, int v) { access(c).SetHeight(v); });
-        String(prefix + ".Name", [access](C& c) { return access(c).Name(); },
-               [access](C& c, const std::string& v) { access(c).SetName(v); });
-        SetOf(prefix + ".Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"},
-              [access](C& c) { return StyleMask(access(c).Style()); },
-              [access](C& c, std::uint64_t v) { access(c).SetStyle(StylesOf(v)); });
+        Color(
+            prefix + ".Color", [access](C& c) { return access(c).Color(); },
+            [access](C& c, TColor v) { access(c).SetColor(v); });
+        Integer(
+            prefix + ".Height", [access](C& c) { return access(c).Height(); },
+            [access](C& c, int v) { access(c).SetHeight(v); });
+        String(
+            prefix + ".Name", [access](C& c) { return access(c).Name(); },
+            [access](C& c, const std::string& v) { access(c).SetName(v); });
+        SetOf(
+            prefix + ".Style", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"},
+            [access](C& c) { return StyleMask(access(c).Style()); },
+            [access](C& c, std::uint64_t v) { access(c).SetStyle(StylesOf(v)); });
         FGroupStart = first;
         return *this;
     }
 
     // The value the writer leaves out (an enumeration value, a number, a bool or a string).
-    template <class V>
-    TClassBuilder& Default(V value) {
+    template <class V> TClassBuilder& Default(V value) {
         if constexpr (std::is_convertible_v<V, std::string_view>)
             Last().StringDefault = std::string(std::string_view(value));
         else
@@ -262,8 +263,7 @@ public:
     }
 
     // The writer stores the property (every property of the last Font) only when `stored` says so.
-    template <class Pred>
-    TClassBuilder& StoredIf(Pred stored) {
+    template <class Pred> TClassBuilder& StoredIf(Pred stored) {
         auto wrapped = [stored](TComponent& c) { return static_cast<bool>(stored(static_cast<C&>(c))); };
         for (std::size_t k = FGroupStart; k < FInfo.FProperties.size(); ++k)
             FInfo.FProperties[k].StoredIf = wrapped;
@@ -273,9 +273,12 @@ public:
     // Drops an inherited property the class does not publish.
     TClassBuilder& Hide(std::string_view name);
 
+    // Moves the property declared just before to the place of the inherited property `name`, so it
+    // is written, and read back, before it (a label's AutoSize before the bounds it would change).
+    TClassBuilder& Before(std::string_view name);
+
     // Called after the reader has applied every property and resolved every reference.
-    template <class F>
-    TClassBuilder& Loaded(F loaded) {
+    template <class F> TClassBuilder& Loaded(F loaded) {
         FInfo.FLoaded = [loaded](TComponent& c) { loaded(static_cast<C&>(c)); };
         return *this;
     }
@@ -310,30 +313,34 @@ const std::vector<TIdentValue>& ColorNames();
 // The character set names (DEFAULT_CHARSET, RUSSIAN_CHARSET, ...).
 const std::vector<TIdentValue>& CharsetNames();
 
-template <class C>
-std::vector<TIdentValue> TClassBuilder<C>::ColorIdents() {
+template <class C> std::vector<TIdentValue> TClassBuilder<C>::ColorIdents() {
     return ColorNames();
 }
-template <class C>
-std::vector<TIdentValue> TClassBuilder<C>::CharsetIdents() {
+template <class C> std::vector<TIdentValue> TClassBuilder<C>::CharsetIdents() {
     return CharsetNames();
 }
 
 // Shared by every builder: finds an inherited property of that name or appends a new one.
 std::size_t AddProperty(std::vector<TPropertyInfo>& properties, std::string name, TPropertyKind kind);
 void HideProperty(std::vector<TPropertyInfo>& properties, std::string_view name);
+// Moves properties[index] before the property `name`; answers its new index.
+std::size_t MovePropertyBefore(std::vector<TPropertyInfo>& properties, std::size_t index,
+                               std::string_view name);
 
-template <class C>
-TPropertyInfo& TClassBuilder<C>::Add(std::string name, TPropertyKind kind) {
+template <class C> TPropertyInfo& TClassBuilder<C>::Add(std::string name, TPropertyKind kind) {
     FLast = AddProperty(FInfo.FProperties, std::move(name), kind);
     FGroupStart = FLast;
     return Last();
 }
 
-template <class C>
-TClassBuilder<C>& TClassBuilder<C>::Hide(std::string_view name) {
+template <class C> TClassBuilder<C>& TClassBuilder<C>::Hide(std::string_view name) {
     HideProperty(FInfo.FProperties, name);
     FLast = FGroupStart = FInfo.FProperties.empty() ? 0 : FInfo.FProperties.size() - 1;
+    return *this;
+}
+
+template <class C> TClassBuilder<C>& TClassBuilder<C>::Before(std::string_view name) {
+    FLast = FGroupStart = MovePropertyBefore(FInfo.FProperties, FLast, name);
     return *this;
 }
 
@@ -353,8 +360,7 @@ public:
     // (empty for none). Registering a name again starts that class afresh; classes registered
     // from it before keep what they copied. Forms (C derived from TForm) are only read as the root
     // of their own description; other classes constructible from an owner can be created by one.
-    template <class C>
-    TClassBuilder<C> RegisterClass(std::string name, std::string_view baseName) {
+    template <class C> TClassBuilder<C> RegisterClass(std::string name, std::string_view baseName) {
         TClassInfo& info = Prepare(std::move(name), baseName, std::type_index(typeid(C)));
         if constexpr (std::is_constructible_v<C, TComponent*> && !std::is_base_of_v<TForm, C> &&
                       !std::is_abstract_v<C>)
@@ -385,6 +391,7 @@ private:
 
 // Names the reader met for values a live component cannot give back (the file of a picture, the
 // handler bound to an event), kept for the writer beside the components of `root`.
-void RememberStoredName(TComponent& root, TComponent& component, const std::string& property, std::string name);
+void RememberStoredName(TComponent& root, TComponent& component, const std::string& property,
+                        std::string name);
 // The name remembered for that property of the component, or null.
 const std::string* StoredName(TComponent& root, TComponent& component, std::string_view property);

@@ -9,11 +9,8 @@
 class EFormError : public std::runtime_error {
 public:
     EFormError(std::string file, int line, std::string what, std::string item)
-        : std::runtime_error(Compose(file, line, what, item)),
-          File(std::move(file)),
-          Line(line),
-          What(std::move(what)),
-          Item(std::move(item)) {}
+        : std::runtime_error(Compose(file, line, what, item)), File(std::move(file)), Line(line),
+          What(std::move(what)), Item(std::move(item)) {}
 
     std::string File;
     int Line;

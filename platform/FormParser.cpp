@@ -6,9 +6,15 @@
 #include <limits>
 
 namespace {
-bool IsIdentStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentStart(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsIdentChar(char c) {
+    return IsIdentStart(c) || (c >= '0' && c <= '9');
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -85,12 +91,14 @@ std::string Shorten(std::string text) {
     if (text.size() <= limit) return text;
     std::size_t cut = limit;
     // Never cut inside a character.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
     return text.substr(0, cut) + "...";
 }
-}  // namespace
+} // namespace
 
-TFormParser::TFormParser(std::string_view text, std::string fileName) : FText(text), FFileName(std::move(fileName)) {}
+TFormParser::TFormParser(std::string_view text, std::string fileName)
+    : FText(text), FFileName(std::move(fileName)) {}
 
 TFormObject TFormParser::Parse() {
     Next();
@@ -108,14 +116,16 @@ void TFormParser::SkipSpaceAndComments() {
         } else if (c == ' ' || c == '\t' || c == '\r') {
             ++FPos;
         } else if (c == '/' && FPos + 1 < FText.size() && FText[FPos + 1] == '/') {
-            while (FPos < FText.size() && FText[FPos] != '\n') ++FPos;
+            while (FPos < FText.size() && FText[FPos] != '\n')
+                ++FPos;
         } else if (c == '{') {
             const int startLine = FLine;
             while (FPos < FText.size() && FText[FPos] != '}') {
                 if (FText[FPos] == '\n') ++FLine;
                 ++FPos;
             }
-            if (FPos >= FText.size()) throw EFormError(FFileName, startLine, "comment without its closing brace", "{");
+            if (FPos >= FText.size())
+                throw EFormError(FFileName, startLine, "comment without its closing brace", "{");
             ++FPos;
         } else {
             return;
@@ -134,11 +144,13 @@ void TFormParser::Next() {
     const char c = FText[FPos];
     if (IsIdentStart(c)) {
         const std::size_t start = FPos;
-        while (FPos < FText.size() && IsIdentChar(FText[FPos])) ++FPos;
+        while (FPos < FText.size() && IsIdentChar(FText[FPos]))
+            ++FPos;
         // A path: Font.Name.
         while (FPos + 1 < FText.size() && FText[FPos] == '.' && IsIdentStart(FText[FPos + 1])) {
             ++FPos;
-            while (FPos < FText.size() && IsIdentChar(FText[FPos])) ++FPos;
+            while (FPos < FText.size() && IsIdentChar(FText[FPos]))
+                ++FPos;
         }
         FToken = tkIdent;
         FTokenText = std::string(FText.substr(start, FPos - start));
@@ -165,7 +177,8 @@ void TFormParser::Next() {
     } else {
         // Printable ASCII as itself, anything else by its byte value, so the message stays readable.
         const auto byte = static_cast<unsigned char>(c);
-        Fail("unexpected character", byte >= 0x20 && byte < 0x7F ? std::string(1, c) : "#" + std::to_string(byte));
+        Fail("unexpected character",
+             byte >= 0x20 && byte < 0x7F ? std::string(1, c) : "#" + std::to_string(byte));
     }
 }
 
@@ -173,7 +186,8 @@ std::int64_t TFormParser::ReadNumber(int base) {
     const std::size_t start = FPos;
     std::int64_t value = 0;
     while (FPos < FText.size()) {
-        const int digit = base == 16 ? HexDigit(FText[FPos]) : (IsDigit(FText[FPos]) ? FText[FPos] - '0' : -1);
+        const int digit =
+            base == 16 ? HexDigit(FText[FPos]) : (IsDigit(FText[FPos]) ? FText[FPos] - '0' : -1);
         if (digit < 0) break;
         // Nothing a property holds comes near this; a longer number is a mistake, not a value.
         if (value > (std::numeric_limits<std::int64_t>::max() - digit) / base)
@@ -195,18 +209,22 @@ void TFormParser::ReadString() {
             ++FPos;
             const std::size_t start = FPos;
             std::int64_t code = 0;
-            while (FPos < FText.size() && IsDigit(FText[FPos]) && FPos - start < 8) code = code * 10 + (FText[FPos++] - '0');
+            while (FPos < FText.size() && IsDigit(FText[FPos]) && FPos - start < 8)
+                code = code * 10 + (FText[FPos++] - '0');
             if (FPos == start || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
                 (FPos < FText.size() && IsDigit(FText[FPos])))
                 Fail("bad character code", "#" + std::string(FText.substr(start, FPos - start)));
             AppendUtf8(value, static_cast<std::uint32_t>(code));
             continue;
         }
-        ++FPos;  // the opening quote
+        ++FPos; // the opening quote
         const std::size_t start = FPos;
         for (;;) {
             if (FPos >= FText.size() || FText[FPos] == '\n' || FText[FPos] == '\r')
-                Fail("string without its closing quote", Shorten(std::string(FText.substr(start, FPos - start))));
+                Fail("string without its closing quote",
+                     Shorten(std::string(FText.substr(start, FPos - start))));
+            // No text of a control can hold a NUL; #0 is refused for the same reason.
+            if (FText[FPos] == '\0') Fail("string holding a NUL character", "#0");
             if (FText[FPos] == '\'') {
                 if (FPos + 1 < FText.size() && FText[FPos + 1] == '\'') {
                     value += '\'';
@@ -228,7 +246,8 @@ bool TFormParser::AtKeyword(std::string_view keyword) const {
 }
 
 std::string TFormParser::ExpectIdent(std::string_view what) {
-    if (FToken != tkIdent || FTokenText.find('.') != std::string::npos || AtKeyword("object") || AtKeyword("end"))
+    if (FToken != tkIdent || FTokenText.find('.') != std::string::npos || AtKeyword("object") ||
+        AtKeyword("end"))
         FailAtToken("expected " + std::string(what) + ", found");
     std::string ident = std::move(FTokenText);
     Next();
@@ -236,7 +255,8 @@ std::string TFormParser::ExpectIdent(std::string_view what) {
 }
 
 void TFormParser::ExpectSymbol(char symbol) {
-    if (FToken != tkSymbol || FTokenText[0] != symbol) FailAtToken(std::string("expected '") + symbol + "', found");
+    if (FToken != tkSymbol || FTokenText[0] != symbol)
+        FailAtToken(std::string("expected '") + symbol + "', found");
     Next();
 }
 

@@ -18,7 +18,7 @@ struct TFormValue {
 };
 
 struct TFormProperty {
-    std::string Name;  // may be a path: Font.Name
+    std::string Name; // may be a path: Font.Name
     TFormValue Value;
     int Line = 0;
 };

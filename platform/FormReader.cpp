@@ -16,7 +16,8 @@
 namespace {
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -25,7 +26,8 @@ class TReading {
 public:
     TReading(const TClassRegistry& registry, const TFileResolver& resolver, const TFormBindings& bindings,
              TComponent& root, std::string fileName)
-        : FRegistry(registry), FResolver(resolver), FBindings(bindings), FRoot(root), FFileName(std::move(fileName)) {}
+        : FRegistry(registry), FResolver(resolver), FBindings(bindings), FRoot(root),
+          FFileName(std::move(fileName)) {}
 
     void Run(const TFormObject& description) {
         const std::size_t before = static_cast<std::size_t>(FRoot.ComponentCount());
@@ -60,12 +62,16 @@ private:
         if (info == nullptr) Fail(object.Line, "unknown class", object.ClassName);
         if (!info->IsInstance(FRoot)) Fail(object.Line, "the form is not of the class", object.ClassName);
         FRoot.SetName(object.Name);
+        // The writer names the root's class by this when the root's own type is not registered.
+        RememberStoredName(FRoot, FRoot, "", info->ClassName());
         ApplyProperties(FRoot, *info, object);
-        for (const TFormObject& child : object.Children) ReadChild(child, FRoot);
+        for (const TFormObject& child : object.Children)
+            ReadChild(child, FRoot);
         FRead.push_back({&FRoot, info});
         ResolveReferences();
         FillFields(object.Line);
-        for (const TRead& read : FRead) read.Class->Loaded(*read.Component);
+        for (const TRead& read : FRead)
+            read.Class->Loaded(*read.Component);
     }
 
     void ReadChild(const TFormObject& object, TComponent& container) {
@@ -78,11 +84,13 @@ private:
         component->SetName(object.Name);
         if (auto* control = dynamic_cast<TControl*>(component)) {
             auto* parent = dynamic_cast<TWinControl*>(&container);
-            if (parent == nullptr) Fail(object.Line, "a control inside a component that holds no controls", object.Name);
+            if (parent == nullptr)
+                Fail(object.Line, "a control inside a component that holds no controls", object.Name);
             control->SetParent(parent);
         }
         ApplyProperties(*component, *info, object);
-        for (const TFormObject& child : object.Children) ReadChild(child, *component);
+        for (const TFormObject& child : object.Children)
+            ReadChild(child, *component);
         FRead.push_back({component, info});
     }
 
@@ -98,7 +106,8 @@ private:
         const TFormValue& value = stored.Value;
         const int line = stored.Line;
         auto expect = [&](TFormValue::TKind kind, const char* what) {
-            if (value.Kind != kind) Fail(line, std::string("expected ") + what + " for the property", property.Name);
+            if (value.Kind != kind)
+                Fail(line, std::string("expected ") + what + " for the property", property.Name);
         };
         switch (property.Kind) {
         case pkInteger: {
@@ -185,8 +194,7 @@ private:
     }
 
     // Runs a setter; whatever it throws becomes a message about the property.
-    template <class F>
-    void Set(int line, const TPropertyInfo& property, F&& setter) {
+    template <class F> void Set(int line, const TPropertyInfo& property, F&& setter) {
         try {
             setter();
         } catch (const EFormError&) {
@@ -206,7 +214,8 @@ private:
             TComponent* target = FindByName(fixup.Target);
             if (target == nullptr) Fail(fixup.Line, "no component of the name", fixup.Target);
             if (!fixup.Property->AcceptsComponent(*target))
-                Fail(fixup.Line, fixup.Property->Name + " needs a " + fixup.Property->ComponentClass, fixup.Target);
+                Fail(fixup.Line, fixup.Property->Name + " needs a " + fixup.Property->ComponentClass,
+                     fixup.Target);
             Set(fixup.Line, *fixup.Property, [&] { fixup.Property->SetComponent(*fixup.Component, target); });
         }
     }
@@ -214,8 +223,10 @@ private:
     void FillFields(int line) {
         for (const TFormBindings::TField& field : FBindings.Fields()) {
             TComponent* component = FindByName(field.Name);
-            if (component == nullptr) Fail(line, "the form needs a component it does not describe", field.Name);
-            if (!field.Assign(component)) Fail(line, "component of another class than the form needs", field.Name);
+            if (component == nullptr)
+                Fail(line, "the form needs a component it does not describe", field.Name);
+            if (!field.Assign(component))
+                Fail(line, "component of another class than the form needs", field.Name);
         }
     }
 
@@ -227,7 +238,7 @@ private:
     std::vector<TFixup> FFixups;
     std::vector<TRead> FRead;
 };
-}  // namespace
+} // namespace
 
 const std::any* TFormBindings::FindHandler(std::string_view name) const {
     for (const THandler& handler : FHandlers)

@@ -26,19 +26,19 @@ class TFormBindings {
 public:
     template <class F, class... A>
     TFormBindings& Handler(std::string name, F* form, void (F::*method)(A...)) {
-        std::function<void(A...)> bound = [form, method](A... args) { (form->*method)(static_cast<A>(args)...); };
+        std::function<void(A...)> bound = [form, method](A... args) {
+            (form->*method)(static_cast<A>(args)...);
+        };
         FHandlers.push_back({std::move(name), std::any(std::move(bound))});
         return *this;
     }
     // A handler given as a function of the event's own type (TNotifyEvent, TMouseEvent, ...).
-    template <class... A>
-    TFormBindings& Handler(std::string name, std::function<void(A...)> handler) {
+    template <class... A> TFormBindings& Handler(std::string name, std::function<void(A...)> handler) {
         FHandlers.push_back({std::move(name), std::any(std::move(handler))});
         return *this;
     }
     // After reading, `field` points at the component of that name, which must exist and be a T.
-    template <class T>
-    TFormBindings& Field(std::string name, T*& field) {
+    template <class T> TFormBindings& Field(std::string name, T*& field) {
         FFields.push_back({std::move(name), [&field](TComponent* c) {
                                field = dynamic_cast<T*>(c);
                                return field != nullptr;

@@ -46,7 +46,10 @@ public:
 private:
     const TClassInfo& ClassOf(TComponent& component) const {
         const TClassInfo* info = FRegistry.ClassOf(component);
-        if (info == nullptr) throw EFormError(FRoot.Name(), 0, "no registered class for the component", component.Name());
+        if (info == nullptr)
+            if (const std::string* read = StoredName(FRoot, component, "")) info = FRegistry.FindClass(*read);
+        if (info == nullptr)
+            throw EFormError(FRoot.Name(), 0, "no registered class for the component", component.Name());
         return *info;
     }
 
@@ -54,7 +57,8 @@ private:
     TComponent* ContainerOf(TComponent& component) const {
         if (auto* control = dynamic_cast<TControl*>(&component)) {
             TComponent* parent = control->Parent();
-            if (parent == &FRoot || (parent != nullptr && parent->Owner() == &FRoot && !parent->Name().empty()))
+            if (parent == &FRoot ||
+                (parent != nullptr && parent->Owner() == &FRoot && !parent->Name().empty()))
                 return parent;
         }
         return &FRoot;
@@ -66,7 +70,8 @@ private:
         FOut += indent + "object " + component.Name() + ": " + info.ClassName() + "\n";
         for (const TPropertyInfo& property : info.Properties()) {
             if (!property.IsStored(component)) continue;
-            if (auto value = ValueText(component, property)) FOut += indent + "  " + property.Name + " = " + *value + "\n";
+            if (auto value = ValueText(component, property))
+                FOut += indent + "  " + property.Name + " = " + *value + "\n";
         }
         for (int k = 0; k < FRoot.ComponentCount(); ++k) {
             TComponent* child = FRoot.Components(k);
@@ -87,7 +92,8 @@ private:
         case pkEnumeration: {
             const std::int64_t value = property.GetOrdinal(component);
             if (const std::string* name = property.IdentOf(value)) return *name;
-            throw EFormError(FRoot.Name(), 0, "no name for the value of " + property.Name, std::to_string(value));
+            throw EFormError(FRoot.Name(), 0, "no name for the value of " + property.Name,
+                             std::to_string(value));
         }
         case pkColor: {
             const std::int64_t value = property.GetOrdinal(component);
@@ -112,7 +118,8 @@ private:
             return target->Name();
         }
         case pkPicture:
-            if (const std::string* file = StoredName(FRoot, component, property.Name)) return QuoteString(*file);
+            if (const std::string* file = StoredName(FRoot, component, property.Name))
+                return QuoteString(*file);
             return std::nullopt;
         case pkEvent:
             if (const std::string* handler = StoredName(FRoot, component, property.Name)) return *handler;
@@ -125,10 +132,14 @@ private:
     TComponent& FRoot;
     std::string FOut;
 };
-}  // namespace
+} // namespace
 
 TFormWriter::TFormWriter(const TClassRegistry& registry) : FRegistry(registry) {}
 
-std::string TFormWriter::Write(TComponent& root) const { return TWriting(FRegistry, root).Run(); }
+std::string TFormWriter::Write(TComponent& root) const {
+    return TWriting(FRegistry, root).Run();
+}
 
-std::string WriteForm(TComponent& root) { return TFormWriter().Write(root); }
+std::string WriteForm(TComponent& root) {
+    return TFormWriter().Write(root);
+}

@@ -11,8 +11,9 @@
 // in its class's order, leaving out what the class does not store (a value at its default, a font
 // taken from the parent, an empty reference). Pictures and handlers are written by the names the
 // reader met for them; ones assigned in code have no name and are left out. Components without a
-// name are the form's own helpers and are not written. A component of a class the registry does
-// not know throws EFormError.
+// name are the form's own helpers and are not written. The root is written as its own class, or as
+// the class its description named when its own is not registered. A component of a class the
+// registry does not know throws EFormError.
 //
 // A description that the writer produced reads back and writes again to the same text.
 class TFormWriter {
