@@ -10,6 +10,8 @@
 #include <cstring>
 #include <map>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 // One SDL window per visible form, presented from the form's surface; SDL input translated into
@@ -43,6 +45,10 @@ private:
 
     TClock FClock;
     std::map<const TForm*, SDL_Window*> FWindows;
+    // Windows of freed forms, hidden and kept for the next form with the same frame: X window ids
+    // then stay valid for the whole run, so no late request (SDL's own wake-up messages included)
+    // can name a window that no longer exists, which the X library answers by ending the program.
+    std::vector<std::pair<Uint32, SDL_Window*>> FSpare;
     const TBitmap* FIcon = nullptr;
 };
 
@@ -131,7 +137,9 @@ TSdlBackend::TSdlBackend() {
 
 TSdlBackend::~TSdlBackend() {
     for (auto& [form, window] : FWindows) SDL_DestroyWindow(window);
+    for (auto& [flags, window] : FSpare) SDL_DestroyWindow(window);
     FWindows.clear();
+    FSpare.clear();
     SDL_Quit();
 }
 
@@ -155,11 +163,21 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin) flags |= SDL_WINDOW_RESIZABLE;
         if (form.BorderStyle() == bsNone) flags |= SDL_WINDOW_BORDERLESS;
-        window = SDL_CreateWindow(form.Caption().c_str(), x, y, std::max(1, form.ClientWidth()),
-                                  std::max(1, form.ClientHeight()), flags);
-        if (window == nullptr) throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
+        auto spare = std::find_if(FSpare.begin(), FSpare.end(), [flags](const auto& s) { return s.first == flags; });
+        if (spare != FSpare.end()) {
+            window = spare->second;
+            FSpare.erase(spare);
+            SDL_SetWindowTitle(window, form.Caption().c_str());
+            SDL_SetWindowSize(window, std::max(1, form.ClientWidth()), std::max(1, form.ClientHeight()));
+            SDL_SetWindowPosition(window, x, y);
+        } else {
+            window = SDL_CreateWindow(form.Caption().c_str(), x, y, std::max(1, form.ClientWidth()),
+                                      std::max(1, form.ClientHeight()), flags);
+            if (window == nullptr) throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
+            SDL_SetWindowData(window, "flags", reinterpret_cast<void*>(static_cast<uintptr_t>(flags)));
+            ApplyIcon(window);
+        }
         FWindows[&form] = window;
-        ApplyIcon(window);
     } else {
         SDL_SetWindowTitle(window, form.Caption().c_str());
         SDL_SetWindowSize(window, std::max(1, form.ClientWidth()), std::max(1, form.ClientHeight()));
@@ -178,8 +196,11 @@ void TSdlBackend::HideWindow(TForm& form) {
 void TSdlBackend::DestroyWindow(TForm& form) {
     auto it = FWindows.find(&form);
     if (it == FWindows.end()) return;
-    SDL_DestroyWindow(it->second);
+    SDL_Window* window = it->second;
     FWindows.erase(it);
+    SDL_HideWindow(window);
+    auto flags = static_cast<Uint32>(reinterpret_cast<uintptr_t>(SDL_GetWindowData(window, "flags")));
+    FSpare.emplace_back(flags, window);
 }
 
 void TSdlBackend::SetCaption(TForm& form, const std::string& caption) {

@@ -26,7 +26,7 @@ for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
 export DISPLAY=":$disp"
 cd "$work"
 
-windows() { xdotool search --class brum_ui_sample 2>/dev/null || true; }
+windows() { xdotool search --onlyvisible --class brum_ui_sample 2>/dev/null || true; }
 wait_windows() { # count
     for _ in $(seq 100); do [ "$(windows | wc -l)" -eq "$1" ] && return 0; sleep 0.1; done
     fail "expected $1 window(s), have $(windows | wc -l)"
@@ -61,7 +61,14 @@ sleep 0.6
 xdotool mousemove --window "$main" 120 200 mousedown 1 mousemove --window "$main" 330 250 mouseup 1
 # Keys go through the X server as a keyboard's would (events sent to a window directly would leave
 # the server's idea of the keys held out of step). Typing goes to the edit box (focused when the form was activated), after the form's key preview.
-xdotool type --delay 40 "ёжик ab"
+# Cyrillic is typed on a Russian layout and Latin on an English one, as a user would switch: letting
+# xdotool remap keys on the fly instead loses keys and upsets the server connection.
+setxkbmap -layout ru
+sleep 0.2
+xdotool type --delay 40 "ёжик"
+setxkbmap -layout us
+sleep 0.2
+xdotool type --delay 40 " ab"
 # A running timer enabled again keeps its period.
 for _ in 1 2 3; do xdotool key F2; sleep 1.3; done
 # The modal dialog for three seconds, closed with its button.
