@@ -84,8 +84,8 @@ void PaintRow(benchmark::State& state, bool transparent) {
         scene.Button->Paint();
         benchmark::DoNotOptimize(scene.Form->Surface().ScanLine(20));
     }
-    const double perPaint =
-        (ThreadSeconds() - start) / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    const double perPaint = (ThreadSeconds() - start) /
+                            static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["vs_baseline"] = perPaint / CopySeconds();
     state.counters["paints_per_s"] = 1.0 / perPaint;
 }
@@ -97,14 +97,19 @@ void BM_ButtonPaintBaselineMemcpy(benchmark::State& state) {
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(from.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(from.size()));
 }
 BENCHMARK(BM_ButtonPaintBaselineMemcpy);
 
-void BM_ButtonPaintTransparent(benchmark::State& state) { PaintRow(state, true); }
+void BM_ButtonPaintTransparent(benchmark::State& state) {
+    PaintRow(state, true);
+}
 BENCHMARK(BM_ButtonPaintTransparent)->Unit(benchmark::kMicrosecond);
 
-void BM_ButtonPaintOpaque(benchmark::State& state) { PaintRow(state, false); }
+void BM_ButtonPaintOpaque(benchmark::State& state) {
+    PaintRow(state, false);
+}
 BENCHMARK(BM_ButtonPaintOpaque)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

@@ -20,7 +20,7 @@ std::vector<size_t> CharacterStarts(std::string_view text) {
     return starts;
 }
 
-}  // namespace
+} // namespace
 
 TOrvCoolBtn::TOrvCoolBtn(TComponent* owner) : TSpeedButton(owner) {
     ControlStyle |= csCaptureMouse | csClickEvents | csOpaque | csDoubleClicks;
@@ -258,8 +258,10 @@ void TOrvCoolBtn::FireClick() {
 // ---- Painting ----
 
 std::string TOrvCoolBtn::TrimSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
     return std::string(text);
 }
 
@@ -271,7 +273,8 @@ std::vector<std::string> TOrvCoolBtn::WrapCaption(const TCanvas& canvas, std::st
         auto prefixWidth = [&](size_t n) { return canvas.TextWidth(text.substr(0, starts[n])); };
         // The shortest prefix that reaches the width, or the whole text.
         size_t n = 1;
-        while (n < length && prefixWidth(n) < width) ++n;
+        while (n < length && prefixWidth(n) < width)
+            ++n;
         if (!(n == length && prefixWidth(n) <= width)) {
             size_t space = 0;
             for (size_t q = n; q >= 1; --q) {
@@ -402,7 +405,8 @@ void TOrvCoolBtn::Paint() {
             ch -= gh + 2;
             r.Bottom -= gh + 2;
             break;
-        default: break;
+        default:
+            break;
         }
     }
 
@@ -419,14 +423,18 @@ void TOrvCoolBtn::Paint() {
         totalH += canvas.TextHeight(line);
         maxW = std::max(maxW, lineW);
         int offset = 0;
-        if (FAlignment == taRightJustify) offset = cw - lineW;
-        else if (FAlignment == taCenter) offset = cw / 2 - lineW / 2;
+        if (FAlignment == taRightJustify)
+            offset = cw - lineW;
+        else if (FAlignment == taCenter)
+            offset = cw / 2 - lineW / 2;
         minX = std::min(minX, offset);
     }
     if (lines.empty()) minX = FAlignment == taLeftJustify ? 0 : FAlignment == taRightJustify ? cw : cw / 2;
     int ty = 0;
-    if (FAlignmentVert == tvaBottomJustify) ty = ch - totalH;
-    else if (FAlignmentVert == tvaCenter) ty = ch / 2 - totalH / 2;
+    if (FAlignmentVert == tvaBottomJustify)
+        ty = ch - totalH;
+    else if (FAlignmentVert == tvaCenter)
+        ty = ch / 2 - totalH / 2;
 
     // 9. The press offset.
     const int p = Down() || FPressed ? 1 : 0;
@@ -438,17 +446,31 @@ void TOrvCoolBtn::Paint() {
         TRect d;
         bool placed = true;
         switch (FLayout) {
-        case blGlyphLeft: d = Bounds(r.Left + minX - gw - 2 + p, h / 2 - gh / 2 + p, gw, gh); break;
-        case blGlyphRight: d = Bounds(r.Left + minX + maxW + 2 + p, h / 2 - gh / 2 + p, gw, gh); break;
-        case blGlyphTop: d = Bounds(w / 2 - gw / 2 + p, r.Top + ty - gh - 2 + p, gw, gh); break;
-        case blGlyphBottom: d = Bounds(w / 2 - gw / 2 + p, r.Top + ty + totalH + 2 + p, gw, gh); break;
-        case blGlyphCenter: d = Bounds(cw / 2 + 1 - gw / 2 + p, ch / 2 + 1 - gh / 2 + p, gw, gh); break;
-        default: placed = false; break;
+        case blGlyphLeft:
+            d = Bounds(r.Left + minX - gw - 2 + p, h / 2 - gh / 2 + p, gw, gh);
+            break;
+        case blGlyphRight:
+            d = Bounds(r.Left + minX + maxW + 2 + p, h / 2 - gh / 2 + p, gw, gh);
+            break;
+        case blGlyphTop:
+            d = Bounds(w / 2 - gw / 2 + p, r.Top + ty - gh - 2 + p, gw, gh);
+            break;
+        case blGlyphBottom:
+            d = Bounds(w / 2 - gw / 2 + p, r.Top + ty + totalH + 2 + p, gw, gh);
+            break;
+        case blGlyphCenter:
+            d = Bounds(cw / 2 + 1 - gw / 2 + p, ch / 2 + 1 - gh / 2 + p, gw, gh);
+            break;
+        default:
+            placed = false;
+            break;
         }
         if (placed) {
             // Without an image to blend into, a transparent button draws its glyph opaquely too.
-            if (overImage) DrawGlyphMasked(canvas, d);
-            else canvas.BrushCopy(d, *glyph.Picture, glyph.Source, clOlive);
+            if (overImage)
+                DrawGlyphMasked(canvas, d);
+            else
+                canvas.BrushCopy(d, *glyph.Picture, glyph.Source, clOlive);
         } else if (FLayout == blGlyphFill) {
             if (!FFillBitmap.Empty()) {
                 try {
@@ -476,8 +498,10 @@ void TOrvCoolBtn::Paint() {
         for (const std::string& line : lines) {
             const int lineW = canvas.TextWidth(line);
             int x = 2;
-            if (FAlignment == taRightJustify) x = cw - lineW - 2;
-            else if (FAlignment == taCenter) x = cw / 2 - lineW / 2;
+            if (FAlignment == taRightJustify)
+                x = cw - lineW - 2;
+            else if (FAlignment == taCenter)
+                x = cw / 2 - lineW / 2;
             const int v = FAlignmentVert == tvaTopJustify ? 2 : 0;
             canvas.TextRect(r, r.Left + x + p, r.Top + ty + y + v + p, line);
             y += canvas.TextHeight(line);

@@ -96,10 +96,10 @@ TEST_F(ButtonFormTest, OnClickBindsTheButtonsOwnClickRaisedOnRelease) {
 TEST_F(ButtonFormTest, TransparentIsWrittenOnlyWhenTrueAndEveryOtherOrdinalAlways) {
     Read(BannerForm);
     const std::string written = Write();
-    for (const char* line :
-         {"Alignment = taCenter", "AlignmentVert = tvaCenter", "WordWarp = True", "BorderStyle = bsNone",
-          "Layout = blGlyphLeft", "Color = clBtnFace", "ParentBackGround = Image1", "Transparent = True",
-          "OnClick = OrvCoolBtn1Click", "BorderVisible = True", "BorderActiveVisible = True", "DownNumGlyphs = 2"})
+    for (const char* line : {"Alignment = taCenter", "AlignmentVert = tvaCenter", "WordWarp = True",
+                             "BorderStyle = bsNone", "Layout = blGlyphLeft", "Color = clBtnFace",
+                             "ParentBackGround = Image1", "Transparent = True", "OnClick = OrvCoolBtn1Click",
+                             "BorderVisible = True", "BorderActiveVisible = True", "DownNumGlyphs = 2"})
         EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
 
     btn->SetTransparent(false);
@@ -115,9 +115,10 @@ TEST_F(ButtonFormTest, WhatIsWrittenReadsBackToTheSameText) {
     const std::string first = Write();
     TForm* again = nullptr;
     kit.App().CreateForm(again);
-    TFormReader(registry).ReadText(*again, first, "Again.dfm",
-                                   TFormBindings().Handler("OrvCoolBtn1Click", TNotifyEvent([](TObject*) {})));
+    TFormReader(registry).ReadText(
+        *again, first, "Again.dfm",
+        TFormBindings().Handler("OrvCoolBtn1Click", TNotifyEvent([](TObject*) {})));
     EXPECT_EQ(TFormWriter(registry).Write(*again), first);
 }
 
-}  // namespace
+} // namespace

@@ -57,7 +57,8 @@ TEST_F(ButtonMouseTest, DraggingBackOnShowsHotNotPressedAndTheReleaseClicksOnce)
 TEST_F(ButtonMouseTest, ADoubleClickClicksTwice) {
     kit.DoubleClick(form, X(30), Y(10)).Run();
     int clicks = 0;
-    for (const std::string& entry : log) clicks += entry == "click" ? 1 : 0;
+    for (const std::string& entry : log)
+        clicks += entry == "click" ? 1 : 0;
     EXPECT_EQ(clicks, 2);
     EXPECT_FALSE(btn->Pressed());
 }
@@ -98,8 +99,9 @@ TEST_F(ButtonMouseTest, InsideIncludesTheRightAndBottomEdges) {
     };
     const int w = btn->Width();
     const int h = btn->Height();
-    for (TCase c : {TCase{0, 0, true}, TCase{w, h, true}, TCase{w, 5, true}, TCase{5, h, true},
-                    TCase{-1, 5, false}, TCase{w + 1, 5, false}, TCase{5, -1, false}, TCase{5, h + 1, false}}) {
+    for (TCase c :
+         {TCase{0, 0, true}, TCase{w, h, true}, TCase{w, 5, true}, TCase{5, h, true}, TCase{-1, 5, false},
+          TCase{w + 1, 5, false}, TCase{5, -1, false}, TCase{5, h + 1, false}}) {
         // Start hot, then move to the point while holding the capture.
         kit.Move(form, X(5), Y(5)).Run();
         ASSERT_TRUE(btn->Hot());
@@ -145,4 +147,4 @@ TEST_F(ButtonMouseTest, AssigningPropertiesTheirCurrentValuesDoesNotRepaint) {
     EXPECT_EQ(btn->Paints, 0);
 }
 
-}  // namespace
+} // namespace

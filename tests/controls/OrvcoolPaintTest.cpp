@@ -53,7 +53,8 @@ TEST_P(BevelMapTest, OnlyTheTopLeftCornerTakesTheFirstColour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, BevelMapTest,
-                         ::testing::Values(TBevelCase{"Raised", bsNone, false}, TBevelCase{"Sunken", bsNone, true},
+                         ::testing::Values(TBevelCase{"Raised", bsNone, false},
+                                           TBevelCase{"Sunken", bsNone, true},
                                            TBevelCase{"RaisedInFrame", bsSingle, false},
                                            TBevelCase{"SunkenInFrame", bsSingle, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
@@ -118,9 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, GlyphLayoutTest,
     ::testing::Values(
         TLayoutCase{"Left", blGlyphLeft, [](int tw, int) { return Point(57 - tw / 2, 24); }, Point(57, 24)},
-        TLayoutCase{"Right", blGlyphRight, [](int tw, int) { return Point(59 + tw - tw / 2, 24); }, Point(59, 24)},
+        TLayoutCase{"Right", blGlyphRight, [](int tw, int) { return Point(59 + tw - tw / 2, 24); },
+                    Point(59, 24)},
         TLayoutCase{"Top", blGlyphTop, [](int, int th) { return Point(58, 23 - th / 2); }, Point(58, 23)},
-        TLayoutCase{"Bottom", blGlyphBottom, [](int, int th) { return Point(58, 25 + th - th / 2); }, Point(58, 25)},
+        TLayoutCase{"Bottom", blGlyphBottom, [](int, int th) { return Point(58, 25 + th - th / 2); },
+                    Point(58, 25)},
         TLayoutCase{"Center", blGlyphCenter, [](int, int) { return Point(58, 24); }, Point(58, 24)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -163,7 +166,7 @@ TEST_F(ButtonPaintTest, FillTilesTheEnabledCellWithWhiteForOlive) {
     btn->SetLayout(blGlyphFill);
     ASSERT_EQ(btn->FillBitmap().Width(), 128);
     ASSERT_EQ(btn->FillBitmap().Height(), 27);
-    btn->SetEnabled(false);  // the fill keeps the cell it was built from
+    btn->SetEnabled(false); // the fill keeps the cell it was built from
     // Tiles start at (2, 2) and cover 128 x 27 pixels; the key pixels of each tile are white.
     EXPECT_EQ(At(2, 2), GlyphColor);
     EXPECT_EQ(At(2, 2 + 15), clWhite);
@@ -199,14 +202,17 @@ protected:
         btn->SetParent(form);
         TBitmap picture(320, 160);
         for (int y = 0; y < 160; ++y)
-            for (int x = 0; x < 320; ++x) picture.SetPixels(x, y, Under(x, y));
+            for (int x = 0; x < 320; ++x)
+                picture.SetPixels(x, y, Under(x, y));
         image->Picture().Assign(picture);
         btn->SetParentBackGround(image);
         btn->SetTransparent(true);
         kit.Run();
     }
     // The picture's pixel at a window position: every pixel different, none a glyph colour.
-    static TColor Under(int x, int y) { return RGB(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 77); }
+    static TColor Under(int x, int y) {
+        return RGB(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 77);
+    }
     TColor UnderButton(int x, int y) { return Under(BtnLeft + x, BtnTop + y); }
 
     TImage* image = nullptr;
@@ -214,7 +220,8 @@ protected:
 
 TEST_F(TransparentPaintTest, TheBackgroundIsTheImageUnderTheButton) {
     EXPECT_EQ(btn->SnapshotRect(), Rect(BtnLeft, BtnTop, BtnLeft + 133, BtnTop + 32));
-    for (TPoint p : {Point(1, 1), Point(70, 16), Point(131, 30)}) EXPECT_EQ(At(p.X, p.Y), UnderButton(p.X, p.Y));
+    for (TPoint p : {Point(1, 1), Point(70, 16), Point(131, 30)})
+        EXPECT_EQ(At(p.X, p.Y), UnderButton(p.X, p.Y));
     // The bevel still frames it.
     EXPECT_EQ(At(0, 0), clWhite);
 }
@@ -345,7 +352,7 @@ TEST_F(ButtonPaintTest, ALatchedButtonShowsItsDownGlyph) {
     btn->SetDown(true);
     btn->Repaint();
     EXPECT_EQ(BoxOf(GlyphColor), TRect{});
-    EXPECT_EQ(BoxOf(clFuchsia), Bounds(58, 9, 16, 16));  // (57, 8) moved by the press offset
+    EXPECT_EQ(BoxOf(clFuchsia), Bounds(58, 9, 16, 16)); // (57, 8) moved by the press offset
 }
 
 // ---- Caption lines ----
@@ -393,22 +400,36 @@ TEST_P(WordWrapTableTest, BreaksAsExpected) {
     EXPECT_EQ(TOrvCoolBtn::WrapCaption(canvas, c.Text, c.Width(canvas)), c.Lines);
 }
 
-int W(const TCanvas& c, const char* text) { return c.TextWidth(text); }
+int W(const TCanvas& c, const char* text) {
+    return c.TextWidth(text);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WordWrapTableTest,
     ::testing::Values(
-        TWrapCase{"FitsExactly", "Новая игра", [](const TCanvas& c) { return W(c, "Новая игра"); }, {"Новая игра"}},
-        TWrapCase{"TwoWordsOverTwoLines", "Новая игра", [](const TCanvas& c) { return W(c, "Новая игра") - 1; },
+        TWrapCase{
+            "FitsExactly", "Новая игра", [](const TCanvas& c) { return W(c, "Новая игра"); }, {"Новая игра"}},
+        TWrapCase{"TwoWordsOverTwoLines",
+                  "Новая игра",
+                  [](const TCanvas& c) { return W(c, "Новая игра") - 1; },
                   {"Новая", "игра"}},
-        TWrapCase{"LongWordCutAtTheWidth", "Брумзики", [](const TCanvas& c) { return W(c, "Брум"); },
+        TWrapCase{"LongWordCutAtTheWidth",
+                  "Брумзики",
+                  [](const TCanvas& c) { return W(c, "Брум"); },
                   {"Брум", "зики"}},
-        TWrapCase{"LongWordCutBeforeTheCharacterThatOverflows", "Брумзики",
-                  [](const TCanvas& c) { return W(c, "Брум") + 1; }, {"Брум", "зики"}},
-        TWrapCase{"CharacterWiderThanTheArea", "ШШ", [](const TCanvas& c) { return W(c, "Ш") - 1; }, {"Ш", "Ш"}},
-        TWrapCase{"SpacesTrimmedInsideKept", "  Новая   игра  ", [](const TCanvas& c) { return W(c, "  Новая   игра  "); },
+        TWrapCase{"LongWordCutBeforeTheCharacterThatOverflows",
+                  "Брумзики",
+                  [](const TCanvas& c) { return W(c, "Брум") + 1; },
+                  {"Брум", "зики"}},
+        TWrapCase{
+            "CharacterWiderThanTheArea", "ШШ", [](const TCanvas& c) { return W(c, "Ш") - 1; }, {"Ш", "Ш"}},
+        TWrapCase{"SpacesTrimmedInsideKept",
+                  "  Новая   игра  ",
+                  [](const TCanvas& c) { return W(c, "  Новая   игра  "); },
                   {"Новая   игра"}},
-        TWrapCase{"SpacesTrimmedAtTheBreak", "Новая   игра", [](const TCanvas& c) { return W(c, "Новая  "); },
+        TWrapCase{"SpacesTrimmedAtTheBreak",
+                  "Новая   игра",
+                  [](const TCanvas& c) { return W(c, "Новая  "); },
                   {"Новая", "игра"}},
         TWrapCase{"OnlySpaces", "     ", [](const TCanvas& c) { return W(c, "  "); }, {}},
         TWrapCase{"Empty", "", [](const TCanvas&) { return 100; }, {}}),
@@ -430,4 +451,4 @@ TEST(WordWrapTest, EveryPieceOfACutWordFitsAndTogetherTheyAreTheWord) {
     }
 }
 
-}  // namespace
+} // namespace

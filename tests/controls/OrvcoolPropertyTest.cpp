@@ -55,24 +55,24 @@ TEST_P(RepaintOnChangeTest, OnlyANewValueRepaintsAndAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Properties, RepaintOnChangeTest,
-    ::testing::Values(
-        TAssignCase{"Alignment", [](TOrvCoolBtn& b) { b.SetAlignment(taCenter); },
-                    [](TOrvCoolBtn& b) { b.SetAlignment(taRightJustify); }},
-        TAssignCase{"AlignmentVert", [](TOrvCoolBtn& b) { b.SetAlignmentVert(tvaCenter); },
-                    [](TOrvCoolBtn& b) { b.SetAlignmentVert(tvaTopJustify); }},
-        TAssignCase{"WordWarp", [](TOrvCoolBtn& b) { b.SetWordWarp(true); },
-                    [](TOrvCoolBtn& b) { b.SetWordWarp(false); }},
-        TAssignCase{"BorderStyle", [](TOrvCoolBtn& b) { b.SetBorderStyle(bsNone); },
-                    [](TOrvCoolBtn& b) { b.SetBorderStyle(bsSingle); }},
-        TAssignCase{"Layout", [](TOrvCoolBtn& b) { b.SetLayout(blGlyphLeft); },
-                    [](TOrvCoolBtn& b) { b.SetLayout(blGlyphFill); }},
-        TAssignCase{"Color", [](TOrvCoolBtn& b) { b.SetColor(clYellow); }, [](TOrvCoolBtn& b) { b.SetColor(clLime); }},
-        TAssignCase{"Transparent", [](TOrvCoolBtn& b) { b.SetTransparent(false); },
-                    [](TOrvCoolBtn& b) { b.SetTransparent(true); }},
-        TAssignCase{"BorderVisible", [](TOrvCoolBtn& b) { b.SetBorderVisible(true); },
-                    [](TOrvCoolBtn& b) { b.SetBorderVisible(false); }},
-        TAssignCase{"DownNumGlyphs", [](TOrvCoolBtn& b) { b.SetDownNumGlyphs(2); },
-                    [](TOrvCoolBtn& b) { b.SetDownNumGlyphs(3); }}),
+    ::testing::Values(TAssignCase{"Alignment", [](TOrvCoolBtn& b) { b.SetAlignment(taCenter); },
+                                  [](TOrvCoolBtn& b) { b.SetAlignment(taRightJustify); }},
+                      TAssignCase{"AlignmentVert", [](TOrvCoolBtn& b) { b.SetAlignmentVert(tvaCenter); },
+                                  [](TOrvCoolBtn& b) { b.SetAlignmentVert(tvaTopJustify); }},
+                      TAssignCase{"WordWarp", [](TOrvCoolBtn& b) { b.SetWordWarp(true); },
+                                  [](TOrvCoolBtn& b) { b.SetWordWarp(false); }},
+                      TAssignCase{"BorderStyle", [](TOrvCoolBtn& b) { b.SetBorderStyle(bsNone); },
+                                  [](TOrvCoolBtn& b) { b.SetBorderStyle(bsSingle); }},
+                      TAssignCase{"Layout", [](TOrvCoolBtn& b) { b.SetLayout(blGlyphLeft); },
+                                  [](TOrvCoolBtn& b) { b.SetLayout(blGlyphFill); }},
+                      TAssignCase{"Color", [](TOrvCoolBtn& b) { b.SetColor(clYellow); },
+                                  [](TOrvCoolBtn& b) { b.SetColor(clLime); }},
+                      TAssignCase{"Transparent", [](TOrvCoolBtn& b) { b.SetTransparent(false); },
+                                  [](TOrvCoolBtn& b) { b.SetTransparent(true); }},
+                      TAssignCase{"BorderVisible", [](TOrvCoolBtn& b) { b.SetBorderVisible(true); },
+                                  [](TOrvCoolBtn& b) { b.SetBorderVisible(false); }},
+                      TAssignCase{"DownNumGlyphs", [](TOrvCoolBtn& b) { b.SetDownNumGlyphs(2); },
+                                  [](TOrvCoolBtn& b) { b.SetDownNumGlyphs(3); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ButtonPropertyTest, BorderActiveVisibleAndDownGlyphNeverRepaint) {
@@ -127,7 +127,7 @@ TEST_F(ButtonPropertyTest, AGlyphNarrowerThanItsCellCountLeavesTheFillEmpty) {
     TBitmap narrow(1, 16);
     narrow.SetPixels(0, 0, clRed);
     btn->SetNumGlyphs(2);
-    btn->SetGlyph(&narrow);  // cells of width 1 / 2 = 0
+    btn->SetGlyph(&narrow); // cells of width 1 / 2 = 0
     EXPECT_TRUE(btn->FillBitmap().Empty());
     btn->Repaint();
     EXPECT_EQ(At(10, 10), Face);
@@ -230,7 +230,8 @@ TEST_F(ParentImageTest, TheButtonGoingFirstIsNeverCalledByItsImage) {
 
 TEST_F(ParentImageTest, AMovedOrResizedButtonTakesANewSnapshotAtItsNextPaint) {
     TImage* image = MakeImage(clTeal);
-    for (int y = 0; y < 150; ++y) image->Picture().SetPixels(BtnLeft + 60, y, clYellow);
+    for (int y = 0; y < 150; ++y)
+        image->Picture().SetPixels(BtnLeft + 60, y, clYellow);
     btn->SetParentBackGround(image);
     btn->SetTransparent(true);
     EXPECT_EQ(At(60, 10), clYellow);
@@ -261,4 +262,4 @@ TEST_F(ParentImageTest, AnImageWithoutAPictureLeavesColorAndIsTriedAgainAtEveryP
     EXPECT_EQ(At(50, 20), clTeal);
 }
 
-}  // namespace
+} // namespace

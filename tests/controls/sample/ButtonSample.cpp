@@ -36,7 +36,8 @@ public:
         KeyPreview = true;
         OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
             if (key == 'D') {
-                for (TOrvCoolBtn* b : Buttons) b->SetEnabled(!b->Enabled());
+                for (TOrvCoolBtn* b : Buttons)
+                    b->SetEnabled(!b->Enabled());
             } else if (key == VK_ESCAPE) {
                 Close();
             }
@@ -135,13 +136,14 @@ int RunHeadless(const std::string& dir) {
     form->Surface().SaveToFile(dir + "/button-pressed.bmp");
     Mouse(app, headless, *form, bekMouseUp, 60, 25);
     Mouse(app, headless, *form, bekMouseMove, 550, 320);
-    for (TOrvCoolBtn* b : form->Buttons) b->SetEnabled(!b->Enabled());
+    for (TOrvCoolBtn* b : form->Buttons)
+        b->SetEnabled(!b->Enabled());
     app.ProcessMessages();
     form->Surface().SaveToFile(dir + "/button-disabled.bmp");
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     try {
