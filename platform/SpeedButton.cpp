@@ -84,6 +84,12 @@ void TSpeedButton::EnabledChanged() {
 
 void TSpeedButton::Click() { TControl::Click(); }
 
+void TSpeedButton::WMLButtonDblClk(TWMMouse& message) {
+    SetMouseCapture(true);
+    DblClick();
+    MouseDown(mbLeft, message.Keys | ssDouble, message.XPos, message.YPos);
+}
+
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TControl::MouseDown(button, shift, x, y);
     if (button == mbLeft && Enabled()) {

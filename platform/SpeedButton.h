@@ -39,7 +39,9 @@ public:
     TButtonState State() const { return FState; }
 
     // Raises OnClick (as a release over the button does).
-    virtual void Click() override;
+    void Click() override;
+    // A double-click takes the capture and raises OnDblClick, then the press handling runs.
+    void WMLButtonDblClk(TWMMouse& message) override;
 
 protected:
     void Paint() override;
