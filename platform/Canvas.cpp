@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,9 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using namespace PixelAccess;
 
@@ -116,10 +120,79 @@ inline std::uint32_t Expand565(std::uint32_t p) {
     return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
 }
 
-// A row of 5-6-5 pixels onto a 32-bit row; a plain loop that the compiler vectorises. (Stores
-// that bypass the cache were tried for whole screens and were slower here.)
+// A row of 5-6-5 pixels onto a 32-bit row. With SSE2 (always there on x86-64) eight pixels at a
+// time: each channel is widened inside its own 16-bit lane, blue and green are joined into the
+// low half of the result and red into the high half, and one interleave makes the 32-bit pixels.
+// Left to itself the compiler widens to 32 bits first and does twice the work. (Stores that
+// bypass the cache were tried for whole screens and were slower.)
 void Row565To32(const TAlias16* sp, TAlias32* dp, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) dp[i] = Expand565(sp[i]);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i lowRed = _mm_set1_epi16(0x00F8);
+    const __m128i lowBlue = _mm_set1_epi16(0x0007);
+    const __m128i greenHigh = _mm_set1_epi16(static_cast<short>(0xFC00));
+    const __m128i greenLow = _mm_set1_epi16(0x0300);
+    for (const std::size_t whole = n & ~std::size_t{7}; i < whole; i += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + i));
+        // r8 = r5 << 3 | r5 >> 2, with r5 the top five bits.
+        const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), lowRed), _mm_srli_epi16(p, 13));
+        // g8 << 8 = g6 << 10 | (g6 >> 4) << 8, with g6 at bit 5.
+        const __m128i g = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 5), greenHigh),
+                                       _mm_and_si128(_mm_srli_epi16(p, 1), greenLow));
+        // b8 = b5 << 3 | b5 >> 2, with b5 the low five bits.
+        const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), lowRed), _mm_and_si128(_mm_srli_epi16(p, 2), lowBlue));
+        const __m128i greenBlue = _mm_or_si128(g, b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dp + i), _mm_unpacklo_epi16(greenBlue, r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dp + i + 4), _mm_unpackhi_epi16(greenBlue, r));
+    }
+#endif
+    for (; i < n; ++i) dp[i] = Expand565(sp[i]);
+}
+
+// Palette indices through a 5-6-5 table, for a group of rows that share the column offsets:
+// each offset is loaded once for the whole group, and on little-endian machines four pixels of a
+// row leave in one 64-bit store. No clipping or bounds checks here: the caller has clipped the
+// rows and checked that every offset lies inside the source rows.
+template <int Rows>
+void Palette8To565(const std::uint8_t* const* sourceRows, std::uint8_t* const* destRows, const int* x,
+                   std::size_t n, const std::uint16_t* lut) {
+    // Local copies, so stores into the rows cannot make the compiler reload them.
+    std::array<const std::uint8_t*, Rows> s;
+    std::array<std::uint8_t*, Rows> d;
+    for (int r = 0; r < Rows; ++r) {
+        s[r] = sourceRows[r];
+        d[r] = destRows[r];
+    }
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (const std::size_t whole = n & ~std::size_t{3}; i < whole; i += 4) {
+            const auto a = static_cast<std::size_t>(x[i]), b = static_cast<std::size_t>(x[i + 1]);
+            const auto c = static_cast<std::size_t>(x[i + 2]), e = static_cast<std::size_t>(x[i + 3]);
+            for (int r = 0; r < Rows; ++r) {
+                const std::uint8_t* row = s[r];
+                const std::uint64_t four = std::uint64_t{lut[row[a]]} | (std::uint64_t{lut[row[b]]} << 16) |
+                                           (std::uint64_t{lut[row[c]]} << 32) | (std::uint64_t{lut[row[e]]} << 48);
+                std::memcpy(d[r] + 2 * i, &four, 8);
+            }
+        }
+    }
+    for (; i < n; ++i) {
+        const auto a = static_cast<std::size_t>(x[i]);
+        for (int r = 0; r < Rows; ++r) Store16(d[r] + 2 * i, lut[s[r][a]]);
+    }
+}
+
+// Tables a blit needs for one call, kept between calls so that drawing allocates nothing once
+// the first call has sized them.
+struct TBlitScratch {
+    std::vector<int> Columns;                    // source column of each visible destination column
+    std::vector<const std::uint8_t*> SourceRows; // the palette path's rows, in groups of four
+    std::vector<std::uint8_t*> DestRows;
+};
+
+TBlitScratch& Scratch() {
+    thread_local TBlitScratch scratch;
+    return scratch;
 }
 
 // How source pixels reach the destination.
@@ -171,7 +244,8 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
     const TBitmap& source = snapshot ? *snapshot : sourceIn;
 
     const int dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
-    std::vector<int> xs(static_cast<std::size_t>(visible.Width()));
+    std::vector<int>& xs = Scratch().Columns;
+    xs.resize(static_cast<std::size_t>(visible.Width()));
     bool allInside = true;
     TSampler column(visible.Left - d.Left, dw, s.Left, sw);
     for (int x = visible.Left; x < visible.Right; ++x, column.Next()) {
@@ -188,22 +262,43 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
     const bool unscaled = dw == sw && dh == sh;
     const bool opaque = mode.Kind == TBlitMode::bmOpaque && allInside;
     const bool sameLayout = sf == df && BitsPerPixel(df) >= 8 && (!IsPaletteFormat(sf) || source.Palette() == dest.Palette());
-    // The palette-to-5-6-5 table of a stretched palette picture, made afresh for each call: a plain
-    // loop over the palette that the compiler vectorises.
-    std::array<std::uint16_t, 256> lut16;
-    const bool palette565 = opaque && sf == pf8bit && df == pf16bit;
-    if (palette565) {
+    const std::size_t n = xs.size();
+    if (opaque && sf == pf8bit && df == pf16bit) {
+        // A palette picture onto 5-6-5 (a piece in its cell). The palette's 5-6-5 table, made afresh
+        // for each call by a plain loop the compiler vectorises; indices past the palette are black.
+        std::array<std::uint16_t, 256> lut16;
         const std::vector<TColor>& palette = source.Palette();
         const std::size_t count = std::min<std::size_t>(palette.size(), 256);
         const TColor* colours = palette.data();
-        for (std::size_t i = 0; i < count; ++i) {
-            const TColor c = colours[i];
-            lut16[i] = static_cast<std::uint16_t>(((c & 0xF8) << 8) | ((c & 0xFC00) >> 5) | ((c >> 19) & 0x1F));
-        }
+        for (std::size_t i = 0; i < count; ++i) lut16[i] = Pack565(colours[i]);
         std::fill(lut16.begin() + static_cast<std::ptrdiff_t>(count), lut16.end(), std::uint16_t{0});
+
+        // The rows first (enlarged rows simply name the same source row again), then whole
+        // groups of them through the table.
+        TBlitScratch& scratch = Scratch();
+        scratch.SourceRows.clear();
+        scratch.DestRows.clear();
+        const std::uint8_t* sourceBits = source.ScanLine(0);
+        const auto sourceStride = static_cast<std::ptrdiff_t>(source.BytesPerLine());
+        std::uint8_t* destBits = dest.ScanLine(0) + 2 * static_cast<std::ptrdiff_t>(visible.Left);
+        const auto destStride = static_cast<std::ptrdiff_t>(dest.BytesPerLine());
+        TSampler row(visible.Top - d.Top, dh, s.Top, sh);
+        for (int y = visible.Top; y < visible.Bottom; ++y, row.Next()) {
+            const int sy = row.Current();
+            if (sy < 0 || sy >= source.Height()) continue;
+            scratch.SourceRows.push_back(sourceBits + sy * sourceStride);
+            scratch.DestRows.push_back(destBits + y * destStride);
+        }
+        const std::size_t rows = scratch.SourceRows.size();
+        const std::uint8_t* const* sourceRows = scratch.SourceRows.data();
+        std::uint8_t* const* destRows = scratch.DestRows.data();
+        std::size_t r = 0;
+        for (; r + 4 <= rows; r += 4) Palette8To565<4>(sourceRows + r, destRows + r, xs.data(), n, lut16.data());
+        for (; r < rows; ++r) Palette8To565<1>(sourceRows + r, destRows + r, xs.data(), n, lut16.data());
+        return;
     }
+
     std::optional<TRawConverter> convert; // the general path's, made when first needed
-    const std::size_t n = xs.size();
     int previousSy = -1;
 
     TSampler row(visible.Top - d.Top, dh, s.Top, sh);
@@ -229,22 +324,6 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
             if (unscaled && sf == pf16bit && df == pf32bit) {
                 Row565To32(reinterpret_cast<const TAlias16*>(srow) + xs[0],
                            reinterpret_cast<TAlias32*>(drow) + visible.Left, n);
-                continue;
-            }
-            if (palette565) {
-                auto* dp = reinterpret_cast<TAlias16*>(drow) + visible.Left;
-                const int* x = xs.data();
-                const std::uint16_t* lut = lut16.data();
-                std::size_t i = 0;
-                for (; i + 4 <= n; i += 4) {
-                    const std::uint16_t a = lut[srow[x[i]]], b = lut[srow[x[i + 1]]];
-                    const std::uint16_t c = lut[srow[x[i + 2]]], e = lut[srow[x[i + 3]]];
-                    dp[i] = a;
-                    dp[i + 1] = b;
-                    dp[i + 2] = c;
-                    dp[i + 3] = e;
-                }
-                for (; i < n; ++i) dp[i] = lut[srow[x[i]]];
                 continue;
             }
         }
