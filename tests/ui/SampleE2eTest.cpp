@@ -25,10 +25,11 @@ protected:
                                               [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
     }
 
-    TUiKit kit;
-    TSampleForm* form = nullptr;
+    // Declared before the kit: the kit's end runs the destroy handler, which writes these.
     std::vector<std::string> destroyedLog;
     int destroyed = 0;
+    TUiKit kit;
+    TSampleForm* form = nullptr;
 };
 }  // namespace
 
