@@ -13,6 +13,8 @@
 #include <cstring>
 #include <cwchar>
 #include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -150,9 +152,9 @@ void Row565To32(const TAlias16* sp, TAlias32* dp, std::size_t n) {
 }
 
 // Palette indices through a 5-6-5 table, for a group of rows that share the column offsets:
-// each offset is loaded once for the whole group, and on little-endian machines four pixels of a
-// row leave in one 64-bit store. No clipping or bounds checks here: the caller has clipped the
-// rows and checked that every offset lies inside the source rows.
+// each offset is loaded once for the whole group. With SSE2 each table entry is loaded straight
+// into its lane of an eight-pixel register, which is stored whole. No clipping or bounds checks
+// here: the caller has clipped the rows and checked that every offset lies inside them.
 template <int Rows>
 void Palette8To565(const std::uint8_t* const* sourceRows, std::uint8_t* const* destRows, const int* x,
                    std::size_t n, const std::uint16_t* lut) {
@@ -164,35 +166,83 @@ void Palette8To565(const std::uint8_t* const* sourceRows, std::uint8_t* const* d
         d[r] = destRows[r];
     }
     std::size_t i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (const std::size_t whole = n & ~std::size_t{3}; i < whole; i += 4) {
-            const auto a = static_cast<std::size_t>(x[i]), b = static_cast<std::size_t>(x[i + 1]);
-            const auto c = static_cast<std::size_t>(x[i + 2]), e = static_cast<std::size_t>(x[i + 3]);
-            for (int r = 0; r < Rows; ++r) {
-                const std::uint8_t* row = s[r];
-                const std::uint64_t four = std::uint64_t{lut[row[a]]} | (std::uint64_t{lut[row[b]]} << 16) |
-                                           (std::uint64_t{lut[row[c]]} << 32) | (std::uint64_t{lut[row[e]]} << 48);
-                std::memcpy(d[r] + 2 * i, &four, 8);
-            }
-        }
+#if defined(__SSE2__)
+    for (const std::size_t whole = n & ~std::size_t{7}; i < whole; i += 8) {
+        __m128i eight[Rows];
+        for (int r = 0; r < Rows; ++r) eight[r] = _mm_setzero_si128();
+        // The lane number must be a constant, hence one step per lane.
+        const auto lane = [&]<int K>(std::integral_constant<int, K>) {
+            const auto a = static_cast<std::size_t>(x[i + K]);
+            for (int r = 0; r < Rows; ++r) eight[r] = _mm_insert_epi16(eight[r], lut[s[r][a]], K);
+        };
+        [&]<int... K>(std::integer_sequence<int, K...>) {
+            (lane(std::integral_constant<int, K>{}), ...);
+        }(std::make_integer_sequence<int, 8>{});
+        for (int r = 0; r < Rows; ++r) _mm_storeu_si128(reinterpret_cast<__m128i*>(d[r] + 2 * i), eight[r]);
     }
+#endif
     for (; i < n; ++i) {
         const auto a = static_cast<std::size_t>(x[i]);
         for (int r = 0; r < Rows; ++r) Store16(d[r] + 2 * i, lut[s[r][a]]);
     }
 }
 
-// Tables a blit needs for one call, kept between calls so that drawing allocates nothing once
-// the first call has sized them.
+// The source positions sampled along one axis: for each of Count destination positions from
+// First, the source index under it, or -1 where that lies outside 0 <= index < Limit. Kept
+// between calls: a board draws the same picture into cells of one size over and over, and then
+// the table is already there.
+struct TAxisTable {
+    int First = 0, DestSize = 0, SourceStart = 0, SourceSize = 0, Limit = 0, Count = -1;
+    bool AllInside = true;
+    std::vector<int> Index;
+
+    void Sample(int first, int count, int destSize, int sourceStart, int sourceSize, int limit) {
+        if (first == First && count == Count && destSize == DestSize && sourceStart == SourceStart &&
+            sourceSize == SourceSize && limit == Limit)
+            return;
+        First = first, Count = count, DestSize = destSize, SourceStart = sourceStart, SourceSize = sourceSize;
+        Limit = limit;
+        Index.resize(static_cast<std::size_t>(count));
+        AllInside = true;
+        TSampler sampler(first, destSize, sourceStart, sourceSize);
+        for (int& index : Index) {
+            index = sampler.Current();
+            if (index < 0 || index >= limit) {
+                index = -1;
+                AllInside = false;
+            }
+            sampler.Next();
+        }
+    }
+};
+
+// Tables a blit needs, kept between calls so that drawing allocates nothing once warm.
 struct TBlitScratch {
-    std::vector<int> Columns;                    // source column of each visible destination column
-    std::vector<const std::uint8_t*> SourceRows; // the palette path's rows, in groups of four
-    std::vector<std::uint8_t*> DestRows;
+    TAxisTable Columns;
+    TAxisTable Rows;
+    // The last palette turned into 5-6-5, and that palette, to know when it can serve again.
+    std::vector<TColor> Palette;
+    std::array<std::uint16_t, 256> Palette565{};
+    bool HavePalette565 = false;
 };
 
 TBlitScratch& Scratch() {
     thread_local TBlitScratch scratch;
     return scratch;
+}
+
+// The 5-6-5 value of every palette index (past the palette's end: black), reusing the last table
+// when the palette is the same.
+const std::uint16_t* Palette565(const std::vector<TColor>& palette) {
+    TBlitScratch& scratch = Scratch();
+    if (scratch.HavePalette565 && scratch.Palette == palette) return scratch.Palette565.data();
+    const std::size_t count = std::min<std::size_t>(palette.size(), 256);
+    for (std::size_t i = 0; i < count; ++i) scratch.Palette565[i] = Pack565(palette[i]);
+    std::fill(scratch.Palette565.begin() + static_cast<std::ptrdiff_t>(count), scratch.Palette565.end(),
+              std::uint16_t{0});
+    scratch.Palette = palette;
+    scratch.HavePalette565 = true;
+    return scratch.Palette565.data();
 }
 
 // How source pixels reach the destination.
@@ -244,18 +294,10 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
     const TBitmap& source = snapshot ? *snapshot : sourceIn;
 
     const int dw = d.Width(), dh = d.Height(), sw = s.Width(), sh = s.Height();
-    std::vector<int>& xs = Scratch().Columns;
-    xs.resize(static_cast<std::size_t>(visible.Width()));
-    bool allInside = true;
-    TSampler column(visible.Left - d.Left, dw, s.Left, sw);
-    for (int x = visible.Left; x < visible.Right; ++x, column.Next()) {
-        int sx = column.Current();
-        if (sx < 0 || sx >= source.Width()) {
-            sx = -1;
-            allInside = false;
-        }
-        xs[static_cast<std::size_t>(x - visible.Left)] = sx;
-    }
+    TAxisTable& columns = Scratch().Columns;
+    columns.Sample(visible.Left - d.Left, visible.Width(), dw, s.Left, sw, source.Width());
+    const std::vector<int>& xs = columns.Index;
+    const bool allInside = columns.AllInside;
 
     const TPixelFormat sf = source.PixelFormat();
     const TPixelFormat df = dest.PixelFormat();
@@ -264,37 +306,29 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
     const bool sameLayout = sf == df && BitsPerPixel(df) >= 8 && (!IsPaletteFormat(sf) || source.Palette() == dest.Palette());
     const std::size_t n = xs.size();
     if (opaque && sf == pf8bit && df == pf16bit) {
-        // A palette picture onto 5-6-5 (a piece in its cell). The palette's 5-6-5 table, made afresh
-        // for each call by a plain loop the compiler vectorises; indices past the palette are black.
-        std::array<std::uint16_t, 256> lut16;
-        const std::vector<TColor>& palette = source.Palette();
-        const std::size_t count = std::min<std::size_t>(palette.size(), 256);
-        const TColor* colours = palette.data();
-        for (std::size_t i = 0; i < count; ++i) lut16[i] = Pack565(colours[i]);
-        std::fill(lut16.begin() + static_cast<std::ptrdiff_t>(count), lut16.end(), std::uint16_t{0});
-
-        // The rows first (enlarged rows simply name the same source row again), then whole
-        // groups of them through the table.
-        TBlitScratch& scratch = Scratch();
-        scratch.SourceRows.clear();
-        scratch.DestRows.clear();
+        // A palette picture onto 5-6-5 (a piece in its cell): groups of four rows through the
+        // palette's 5-6-5 table; rows whose source lies outside the picture stay as they were.
+        const std::uint16_t* lut = Palette565(source.Palette());
+        TAxisTable& rows = Scratch().Rows;
+        rows.Sample(visible.Top - d.Top, visible.Height(), dh, s.Top, sh, source.Height());
         const std::uint8_t* sourceBits = source.ScanLine(0);
         const auto sourceStride = static_cast<std::ptrdiff_t>(source.BytesPerLine());
-        std::uint8_t* destBits = dest.ScanLine(0) + 2 * static_cast<std::ptrdiff_t>(visible.Left);
+        std::uint8_t* destBits = dest.ScanLine(visible.Top) + 2 * static_cast<std::ptrdiff_t>(visible.Left);
         const auto destStride = static_cast<std::ptrdiff_t>(dest.BytesPerLine());
-        TSampler row(visible.Top - d.Top, dh, s.Top, sh);
-        for (int y = visible.Top; y < visible.Bottom; ++y, row.Next()) {
-            const int sy = row.Current();
-            if (sy < 0 || sy >= source.Height()) continue;
-            scratch.SourceRows.push_back(sourceBits + sy * sourceStride);
-            scratch.DestRows.push_back(destBits + y * destStride);
+        const std::uint8_t* sourceRows[4];
+        std::uint8_t* destRows[4];
+        int grouped = 0;
+        for (std::size_t r = 0; r < rows.Index.size(); ++r) {
+            const int sy = rows.Index[r];
+            if (sy < 0) continue;
+            sourceRows[grouped] = sourceBits + sy * sourceStride;
+            destRows[grouped] = destBits + static_cast<std::ptrdiff_t>(r) * destStride;
+            if (++grouped == 4) {
+                Palette8To565<4>(sourceRows, destRows, xs.data(), n, lut);
+                grouped = 0;
+            }
         }
-        const std::size_t rows = scratch.SourceRows.size();
-        const std::uint8_t* const* sourceRows = scratch.SourceRows.data();
-        std::uint8_t* const* destRows = scratch.DestRows.data();
-        std::size_t r = 0;
-        for (; r + 4 <= rows; r += 4) Palette8To565<4>(sourceRows + r, destRows + r, xs.data(), n, lut16.data());
-        for (; r < rows; ++r) Palette8To565<1>(sourceRows + r, destRows + r, xs.data(), n, lut16.data());
+        for (int r = 0; r < grouped; ++r) Palette8To565<1>(sourceRows + r, destRows + r, xs.data(), n, lut);
         return;
     }
 
