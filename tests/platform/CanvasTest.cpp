@@ -186,6 +186,85 @@ TEST(TCanvas, StretchDrawOfAPalettePictureInto565MatchesTheReference) {
         "stretched piece");
 }
 
+// The whole-row paths (palette pictures onto 5-6-5, 5-6-5 onto 32 bits) against a pixel-by-pixel
+// reference: widths that are no multiple of the rows' step, row counts that are no multiple of
+// their grouping, clips, origins and rectangles reaching past either bitmap. The cases run one
+// after another on one thread, so a table left over from the previous call would show.
+TEST(TCanvas, WholeRowCopiesMatchAPixelByPixelReference) {
+    struct Case {
+        const char* What;
+        TPixelFormat From, To;
+        TRect Dest, Source;
+        std::optional<TRect> Clip; // logical
+        TPoint Origin;
+    };
+    const Case cases[] = {
+        {"piece in its cell", pf8bit, pf16bit, Rect(1, 0, 67, 57), Rect(0, 0, 95, 167), std::nullopt, {0, 0}},
+        {"odd width, one row", pf8bit, pf16bit, Rect(3, 5, 16, 6), Rect(0, 0, 95, 167), std::nullopt, {0, 0}},
+        {"seven rows", pf8bit, pf16bit, Rect(0, 0, 9, 7), Rect(10, 20, 40, 41), std::nullopt, {0, 0}},
+        {"same size as the cell", pf8bit, pf16bit, Rect(1, 0, 67, 57), Rect(0, 0, 95, 167), std::nullopt, {0, 0}},
+        {"enlarged", pf8bit, pf16bit, Rect(2, 2, 71, 60), Rect(5, 7, 16, 19), std::nullopt, {0, 0}},
+        {"clipped on every side", pf8bit, pf16bit, Rect(-5, -3, 70, 60), Rect(0, 0, 95, 167), Rect(4, 6, 37, 51), {0, 0}},
+        {"origin", pf8bit, pf16bit, Rect(0, 0, 33, 29), Rect(0, 0, 95, 167), std::nullopt, {9, 11}},
+        {"source past its bitmap", pf8bit, pf16bit, Rect(0, 0, 40, 40), Rect(60, 140, 120, 200), std::nullopt, {0, 0}},
+        {"source above and left", pf8bit, pf16bit, Rect(0, 0, 21, 23), Rect(-10, -8, 30, 30), std::nullopt, {0, 0}},
+        {"screen copy", pf16bit, pf32bit, Rect(0, 0, 71, 62), Rect(0, 0, 71, 62), std::nullopt, {0, 0}},
+        {"screen copy, odd width", pf16bit, pf32bit, Rect(3, 1, 26, 40), Rect(5, 2, 28, 41), std::nullopt, {0, 0}},
+        {"screen copy, clipped", pf16bit, pf32bit, Rect(0, 0, 71, 62), Rect(0, 0, 71, 62), Rect(7, 3, 22, 50), {2, 1}},
+        {"screen copy, past the source", pf16bit, pf32bit, Rect(0, 0, 30, 30), Rect(80, 150, 110, 180), std::nullopt, {0, 0}},
+    };
+    // Every index used, with neighbouring indices far apart in colour.
+    TBitmap picture(95, 167, pf8bit);
+    std::vector<TColor> palette(256);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = RGB(static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 101));
+    picture.SetPalette(palette);
+    TBitmap screen(95, 167, pf16bit);
+    for (int y = 0; y < 167; ++y)
+        for (int x = 0; x < 95; ++x) {
+            picture.SetRawPixel(x, y, static_cast<std::uint32_t>((x * 7 + y * 31) % 256));
+            screen.SetRawPixel(x, y, static_cast<std::uint32_t>((x * 2027 + y * 7919) % 65536));
+        }
+
+    for (const Case& c : cases) {
+        TBitmap& source = c.From == pf8bit ? picture : screen;
+        TBitmap dest(75, 64, c.To);
+        TCanvas& canvas = dest.Canvas();
+        canvas.SetOrigin(c.Origin);
+        if (c.Clip) canvas.SetClipRect(*c.Clip);
+        canvas.CopyRect(c.Dest, source.Canvas(), c.Source);
+
+        const TRect device = c.Dest.Offset(c.Origin.X, c.Origin.Y);
+        const TRect clip = c.Clip ? c.Clip->Offset(c.Origin.X, c.Origin.Y) : Rect(0, 0, 75, 64);
+        // The source pixel under the centre of each destination pixel, in exact integers.
+        const auto sample = [](int i, int destSize, int sourceStart, int sourceSize) {
+            const long long num = (2LL * i + 1) * sourceSize;
+            return sourceStart + static_cast<int>(num / (2LL * destSize));
+        };
+        ExpectPixels(
+            dest,
+            [&](int x, int y) -> TColor {
+                if (!device.Contains(x, y) || !clip.Contains(x, y)) return Stored(c.To, clWhite);
+                const int sx = sample(x - device.Left, device.Width(), c.Source.Left, c.Source.Width());
+                const int sy = sample(y - device.Top, device.Height(), c.Source.Top, c.Source.Height());
+                const TColor s = source.Pixels(sx, sy);
+                return s == CLR_INVALID ? Stored(c.To, clWhite) : Stored(c.To, s);
+            },
+            c.What);
+    }
+
+    // The same picture and cell once more after its palette changed: the new colours, not the old.
+    std::vector<TColor> reversed(palette.rbegin(), palette.rend());
+    picture.SetPalette(reversed);
+    TBitmap again(75, 64, pf16bit);
+    again.Canvas().StretchDraw(Rect(1, 0, 67, 57), picture);
+    for (const TPoint at : {TPoint{1, 0}, TPoint{30, 20}, TPoint{66, 56}}) {
+        const int sx = static_cast<int>((2LL * (at.X - 1) + 1) * 95 / (2 * 66));
+        const int sy = static_cast<int>((2LL * at.Y + 1) * 167 / (2 * 57));
+        EXPECT_EQ(again.Pixels(at.X, at.Y), Stored(pf16bit, reversed[picture.RawPixel(sx, sy)])) << at.X << "," << at.Y;
+    }
+}
+
 TEST(TCanvas, DrawIsOpaqueUnlessThePictureIsTransparent) {
     TBitmap glyph(3, 2, pf4bit);
     glyph.Canvas().Brush.Color = clOlive;
