@@ -14,43 +14,59 @@ TApplication* Application = nullptr;
 namespace {
 volatile std::sig_atomic_t GTerminationRequested = 0;
 
-extern "C" void OnTerminationSignal(int) { GTerminationRequested = 1; }
+extern "C" void OnTerminationSignal(int) {
+    GTerminationRequested = 1;
+}
 
 unsigned DownMessage(TMouseButton button, bool dbl) {
     switch (button) {
-    case mbLeft: return dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-    case mbRight: return dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
-    default: return dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
+    case mbLeft:
+        return dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    case mbRight:
+        return dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+    default:
+        return dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
     }
 }
 
 unsigned UpMessage(TMouseButton button) {
     switch (button) {
-    case mbLeft: return WM_LBUTTONUP;
-    case mbRight: return WM_RBUTTONUP;
-    default: return WM_MBUTTONUP;
+    case mbLeft:
+        return WM_LBUTTONUP;
+    case mbRight:
+        return WM_RBUTTONUP;
+    default:
+        return WM_MBUTTONUP;
     }
 }
 
 TShiftState ButtonBit(TMouseButton button) {
     switch (button) {
-    case mbLeft: return ssLeft;
-    case mbRight: return ssRight;
-    default: return ssMiddle;
+    case mbLeft:
+        return ssLeft;
+    case mbRight:
+        return ssRight;
+    default:
+        return ssMiddle;
     }
 }
 
 TShiftState ModifierBit(WORD key) {
     switch (key) {
-    case VK_SHIFT: return ssShift;
-    case VK_CONTROL: return ssCtrl;
-    case VK_MENU: return ssAlt;
-    default: return 0;
+    case VK_SHIFT:
+        return ssShift;
+    case VK_CONTROL:
+        return ssCtrl;
+    case VK_MENU:
+        return ssAlt;
+    default:
+        return 0;
     }
 }
-}  // namespace
+} // namespace
 
-TApplication::TApplication(std::unique_ptr<TBackend> backend) : TComponent(nullptr), FBackend(std::move(backend)) {
+TApplication::TApplication(std::unique_ptr<TBackend> backend)
+    : TComponent(nullptr), FBackend(std::move(backend)) {
     assert(Application == nullptr && "one application at a time");
     Application = this;
     GTerminationRequested = 0;
@@ -76,7 +92,9 @@ void TApplication::InstallTerminationHandlers() {
     }
 }
 
-void TApplication::SetIcon(const TBitmap* icon) { FBackend->SetIcon(icon); }
+void TApplication::SetIcon(const TBitmap* icon) {
+    FBackend->SetIcon(icon);
+}
 
 void TApplication::Notification(TComponent* component, TOperation operation) {
     TComponent::Notification(component, operation);
@@ -86,12 +104,17 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
 
 void TApplication::Run() {
     if (FMainForm != nullptr && ShowMainForm) FMainForm->Show();
-    while (!FTerminated) HandleMessage();
+    while (!FTerminated)
+        HandleMessage();
 }
 
-void TApplication::ProcessMessages() { ProcessBatch(false); }
+void TApplication::ProcessMessages() {
+    ProcessBatch(false);
+}
 
-void TApplication::HandleMessage() { ProcessBatch(true); }
+void TApplication::HandleMessage() {
+    ProcessBatch(true);
+}
 
 void TApplication::ProcessBatch(bool wait) {
     TBackendEvent event;
@@ -103,7 +126,8 @@ void TApplication::ProcessBatch(bool wait) {
         }
     }
     // Everything already queued belongs to this batch; a bound keeps a flood from starving timers.
-    for (int i = 0; i < 256 && FBackend->PollEvent(event); ++i) DispatchEvent(event);
+    for (int i = 0; i < 256 && FBackend->PollEvent(event); ++i)
+        DispatchEvent(event);
     if (GTerminationRequested != 0) Terminate();
     FireTimers();
     PaintAndPresent();
@@ -146,17 +170,25 @@ void TApplication::PaintAndPresent() {
 
 int TApplication::GetSystemMetrics(TSystemMetric metric) {
     switch (metric) {
-    case SM_CXSCREEN: return FBackend->ScreenRect().Width();
-    case SM_CYSCREEN: return FBackend->ScreenRect().Height();
-    case SM_CXMAXIMIZED: return FBackend->WorkArea().Width() + 2 * 4;
-    case SM_CYMAXIMIZED: return FBackend->WorkArea().Height() + 2 * 4;
+    case SM_CXSCREEN:
+        return FBackend->ScreenRect().Width();
+    case SM_CYSCREEN:
+        return FBackend->ScreenRect().Height();
+    case SM_CXMAXIMIZED:
+        return FBackend->WorkArea().Width() + 2 * 4;
+    case SM_CYMAXIMIZED:
+        return FBackend->WorkArea().Height() + 2 * 4;
     case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
+    case SM_CYFRAME:
+        return 4;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
-    case SM_CYCAPTION: return 19;
+    case SM_CYDLGFRAME:
+        return 3;
+    case SM_CYCAPTION:
+        return 19;
     case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
+    case SM_CYDOUBLECLK:
+        return 4;
     }
     return 0;
 }
@@ -187,7 +219,8 @@ void TApplication::FormHidden(TForm& form) {
     TForm* next = nullptr;
     for (auto it = FModalStack.rbegin(); it != FModalStack.rend() && next == nullptr; ++it)
         if (*it != &form && (*it)->Visible()) next = *it;
-    if (next == nullptr && FMainForm != nullptr && FMainForm != &form && FMainForm->Visible()) next = FMainForm;
+    if (next == nullptr && FMainForm != nullptr && FMainForm != &form && FMainForm->Visible())
+        next = FMainForm;
     if (next == nullptr)
         for (TForm* f : FVisibleForms)
             if (f != &form) next = f;
@@ -205,9 +238,13 @@ void TApplication::BeginModal(TForm& form) {
     FCaptureControl = nullptr;
 }
 
-void TApplication::EndModal(TForm& form) { std::erase(FModalStack, &form); }
+void TApplication::EndModal(TForm& form) {
+    std::erase(FModalStack, &form);
+}
 
-void TApplication::SetCaptureControl(TControl* control) { FCaptureControl = control; }
+void TApplication::SetCaptureControl(TControl* control) {
+    FCaptureControl = control;
+}
 
 bool TApplication::AcceptsInput(const TForm& form) const {
     if (!form.Visible() || !form.Enabled()) return false;
@@ -284,7 +321,9 @@ void TApplication::DispatchMouse(const TBackendEvent& event, TForm& form) {
         message.Msg = DownMessage(event.Button, dbl);
         break;
     }
-    case bekMouseUp: message.Msg = UpMessage(event.Button); break;
+    case bekMouseUp:
+        message.Msg = UpMessage(event.Button);
+        break;
     case bekMouseLeave:
         // Only a control holding the capture must hear that the pointer has gone.
         if (FCaptureControl == nullptr) return;
@@ -292,7 +331,9 @@ void TApplication::DispatchMouse(const TBackendEvent& event, TForm& form) {
         y = -1;
         message.Msg = WM_MOUSEMOVE;
         break;
-    default: message.Msg = WM_MOUSEMOVE; break;
+    default:
+        message.Msg = WM_MOUSEMOVE;
+        break;
     }
 
     TControl* target = FCaptureControl;

@@ -45,8 +45,7 @@ public:
 
     // Creates a form owned by the application and stores it in `reference` before its OnCreate runs.
     // The first form created is the main form.
-    template <class T>
-    void CreateForm(T*& reference) {
+    template <class T> void CreateForm(T*& reference) {
         auto form = std::make_unique<T>(this);
         reference = form.get();
         if (FMainForm == nullptr) FMainForm = reference;

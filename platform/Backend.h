@@ -14,18 +14,18 @@ class TBitmap;
 class TForm;
 
 enum TBackendEventKind : std::uint8_t {
-    bekMouseDown,   // Button pressed at (X, Y) of Window's client area
-    bekMouseUp,     // Button released
-    bekMouseMove,   // pointer moved to (X, Y)
-    bekMouseLeave,  // pointer left Window
-    bekKeyDown,     // Key (a virtual-key code) went down
-    bekKeyUp,       // Key went up
-    bekText,        // Text (UTF-8) was typed
-    bekClose,       // the user asked Window to close (its close box)
-    bekExpose,      // part of Window needs presenting again from its surface
-    bekResize,      // Window's client area is now Width x Height
-    bekFocus,       // Window received the keyboard focus
-    bekQuit,        // the system asks the program to end (a signal, the session ending)
+    bekMouseDown,  // Button pressed at (X, Y) of Window's client area
+    bekMouseUp,    // Button released
+    bekMouseMove,  // pointer moved to (X, Y)
+    bekMouseLeave, // pointer left Window
+    bekKeyDown,    // Key (a virtual-key code) went down
+    bekKeyUp,      // Key went up
+    bekText,       // Text (UTF-8) was typed
+    bekClose,      // the user asked Window to close (its close box)
+    bekExpose,     // part of Window needs presenting again from its surface
+    bekResize,     // Window's client area is now Width x Height
+    bekFocus,      // Window received the keyboard focus
+    bekQuit,       // the system asks the program to end (a signal, the session ending)
 };
 
 // One input or window event, in the window's client coordinates. A null Window means "the active

@@ -7,10 +7,11 @@
 namespace {
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
-}  // namespace
+} // namespace
 
 TComponent::TComponent(TComponent* owner) : FOwner(owner) {}
 
@@ -60,7 +61,8 @@ void TComponent::Free() {
 }
 
 void TComponent::DestroyComponents() {
-    while (!FComponents.empty()) FreeComponent(FComponents.back().get());
+    while (!FComponents.empty())
+        FreeComponent(FComponents.back().get());
 }
 
 void TComponent::FreeNotification(TComponent* component) {
@@ -86,7 +88,8 @@ void TComponent::NotifyRemoval() {
         std::erase(w->FWatching, this);
         w->Notification(this, opRemove);
     }
-    for (TComponent* watched : FWatching) std::erase(watched->FFreeNotifies, this);
+    for (TComponent* watched : FWatching)
+        std::erase(watched->FFreeNotifies, this);
     FWatching.clear();
 }
 
@@ -95,7 +98,8 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
     // Copy: a handler may free components while the notice goes round.
     std::vector<TComponent*> owned;
     owned.reserve(FComponents.size());
-    for (const auto& c : FComponents) owned.push_back(c.get());
+    for (const auto& c : FComponents)
+        owned.push_back(c.get());
     for (TComponent* c : owned) {
         bool stillOwned = std::any_of(FComponents.begin(), FComponents.end(),
                                       [c](const auto& own) { return own.get() == c; });

@@ -28,8 +28,7 @@ public:
 
     // Creates a component owned by `owner`, which frees it. A component without an owner is made
     // with std::make_unique and kept by its creator.
-    template <class T, class... TArgs>
-    static T* Create(TComponent* owner, TArgs&&... args) {
+    template <class T, class... TArgs> static T* Create(TComponent* owner, TArgs&&... args) {
         assert(owner != nullptr && "Create needs an owner");
         auto component = std::make_unique<T>(owner, std::forward<TArgs>(args)...);
         T* result = component.get();

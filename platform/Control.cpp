@@ -12,7 +12,7 @@ TBitmap& NowhereSurface() {
     static TBitmap nowhere;
     return nowhere;
 }
-}  // namespace
+} // namespace
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
     FFontSubscription = FFont.OnChange.Subscribe([this] {
@@ -23,7 +23,8 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 
 TControl::~TControl() {
     FFontSubscription.Reset();
-    if (Application != nullptr && Application->CaptureControl() == this) Application->SetCaptureControl(nullptr);
+    if (Application != nullptr && Application->CaptureControl() == this)
+        Application->SetCaptureControl(nullptr);
     if (FParent != nullptr) {
         if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this)
             form->SetActiveControl(nullptr);
@@ -42,7 +43,8 @@ void TControl::SetParent(TWinControl* parent) {
     if (FParent != nullptr) {
         if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this)
             form->SetActiveControl(nullptr);
-        if (Application != nullptr && Application->CaptureControl() == this) Application->SetCaptureControl(nullptr);
+        if (Application != nullptr && Application->CaptureControl() == this)
+            Application->SetCaptureControl(nullptr);
         InvalidateRect(VisibleFormRect());
         FParent->RemoveControl(this);
     }
@@ -57,7 +59,8 @@ void TControl::SetParent(TWinControl* parent) {
 
 TForm* TControl::ParentForm() const {
     const TControl* c = this;
-    while (c->FParent != nullptr) c = c->FParent;
+    while (c->FParent != nullptr)
+        c = c->FParent;
     return dynamic_cast<TForm*>(const_cast<TControl*>(c));
 }
 
@@ -133,7 +136,9 @@ void TControl::SetEnabled(bool enabled) {
     EnabledChanged();
 }
 
-void TControl::EnabledChanged() { Invalidate(); }
+void TControl::EnabledChanged() {
+    Invalidate();
+}
 
 void TControl::SetColor(TColor color) {
     FParentColor = false;
@@ -142,7 +147,9 @@ void TControl::SetColor(TColor color) {
     ColorChanged();
 }
 
-void TControl::ColorChanged() { Invalidate(); }
+void TControl::ColorChanged() {
+    Invalidate();
+}
 
 void TControl::SetParentColor(bool value) {
     FParentColor = value;
@@ -157,7 +164,9 @@ void TControl::ParentColorChanged() {
     }
 }
 
-TColor TControl::EffectiveColor() const { return FColor; }
+TColor TControl::EffectiveColor() const {
+    return FColor;
+}
 
 void TControl::SetParentFont(bool value) {
     FParentFont = value;
@@ -171,7 +180,9 @@ void TControl::ParentFontChanged() {
     FApplyingParentFont = false;
 }
 
-void TControl::FontChanged() { Invalidate(); }
+void TControl::FontChanged() {
+    Invalidate();
+}
 
 void TControl::SetCaption(const std::string& caption) {
     if (caption == FCaption) return;
@@ -179,7 +190,9 @@ void TControl::SetCaption(const std::string& caption) {
     TextChanged();
 }
 
-void TControl::TextChanged() { Invalidate(); }
+void TControl::TextChanged() {
+    Invalidate();
+}
 
 void TControl::PrepareCanvas() {
     TForm* form = ParentForm();
@@ -252,7 +265,9 @@ void TControl::Update() {
     if (TForm* form = ParentForm()) form->PaintInvalid();
 }
 
-bool TControl::MouseCapture() const { return Application != nullptr && Application->CaptureControl() == this; }
+bool TControl::MouseCapture() const {
+    return Application != nullptr && Application->CaptureControl() == this;
+}
 
 void TControl::SetMouseCapture(bool capture) {
     if (Application == nullptr || capture == MouseCapture()) return;
@@ -272,9 +287,15 @@ void TControl::MouseMessage(TWMMouse& message) {
         }
     };
     switch (message.Msg) {
-    case WM_MOUSEMOVE: WMMouseMove(message); break;
-    case WM_LBUTTONDOWN: WMLButtonDown(message); break;
-    case WM_LBUTTONUP: WMLButtonUp(message); break;
+    case WM_MOUSEMOVE:
+        WMMouseMove(message);
+        break;
+    case WM_LBUTTONDOWN:
+        WMLButtonDown(message);
+        break;
+    case WM_LBUTTONUP:
+        WMLButtonUp(message);
+        break;
     case WM_LBUTTONDBLCLK:
         if ((ControlStyle & csDoubleClicks) != 0) {
             WMLButtonDblClk(message);
@@ -283,17 +304,32 @@ void TControl::MouseMessage(TWMMouse& message) {
             WMLButtonDown(message);
         }
         break;
-    case WM_RBUTTONDOWN: button(mbRight, true, false); break;
-    case WM_RBUTTONDBLCLK: button(mbRight, true, (ControlStyle & csDoubleClicks) != 0); break;
-    case WM_RBUTTONUP: button(mbRight, false, false); break;
-    case WM_MBUTTONDOWN: button(mbMiddle, true, false); break;
-    case WM_MBUTTONDBLCLK: button(mbMiddle, true, (ControlStyle & csDoubleClicks) != 0); break;
-    case WM_MBUTTONUP: button(mbMiddle, false, false); break;
-    default: break;
+    case WM_RBUTTONDOWN:
+        button(mbRight, true, false);
+        break;
+    case WM_RBUTTONDBLCLK:
+        button(mbRight, true, (ControlStyle & csDoubleClicks) != 0);
+        break;
+    case WM_RBUTTONUP:
+        button(mbRight, false, false);
+        break;
+    case WM_MBUTTONDOWN:
+        button(mbMiddle, true, false);
+        break;
+    case WM_MBUTTONDBLCLK:
+        button(mbMiddle, true, (ControlStyle & csDoubleClicks) != 0);
+        break;
+    case WM_MBUTTONUP:
+        button(mbMiddle, false, false);
+        break;
+    default:
+        break;
     }
 }
 
-void TControl::WMMouseMove(TWMMouse& message) { MouseMove(message.Keys, message.XPos, message.YPos); }
+void TControl::WMMouseMove(TWMMouse& message) {
+    MouseMove(message.Keys, message.XPos, message.YPos);
+}
 
 void TControl::WMLButtonDown(TWMMouse& message) {
     if ((ControlStyle & csCaptureMouse) != 0) SetMouseCapture(true);

@@ -24,10 +24,10 @@ using TBorderStyle = TFormBorderStyle;
 // How a control takes part in the mouse and painting rules, as a set of bits.
 using TControlStyle = unsigned;
 enum TControlStyleItem : unsigned {
-    csCaptureMouse = 1u << 0,  // a left press takes the mouse capture until the release
-    csClickEvents = 1u << 1,   // a press and release inside raise Click
-    csOpaque = 1u << 2,        // paints every pixel of its bounds, so its repaint needs no parent
-    csDoubleClicks = 1u << 3,  // a second quick press arrives as a double-click
+    csCaptureMouse = 1u << 0, // a left press takes the mouse capture until the release
+    csClickEvents = 1u << 1,  // a press and release inside raise Click
+    csOpaque = 1u << 2,       // paints every pixel of its bounds, so its repaint needs no parent
+    csDoubleClicks = 1u << 3, // a second quick press arrives as a double-click
     csAcceptsControls = 1u << 4,
 };
 
@@ -52,7 +52,8 @@ struct TWMMouse {
     TShiftState Keys = 0;
 };
 
-using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
 using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 

@@ -19,20 +19,29 @@ struct TButtonInfo {
 };
 
 constexpr TButtonInfo ButtonInfos[] = {
-    {mbYes, "Yes", "Да", mrYes},          {mbNo, "No", "Нет", mrNo},
-    {mbOK, "OK", "ОК", mrOk},             {mbCancel, "Cancel", "Отмена", mrCancel},
-    {mbAbort, "Abort", "Прервать", mrAbort}, {mbRetry, "Retry", "Повторить", mrRetry},
-    {mbIgnore, "Ignore", "Пропустить", mrIgnore}, {mbAll, "All", "Все", mrAll},
+    {mbYes, "Yes", "Да", mrYes},
+    {mbNo, "No", "Нет", mrNo},
+    {mbOK, "OK", "ОК", mrOk},
+    {mbCancel, "Cancel", "Отмена", mrCancel},
+    {mbAbort, "Abort", "Прервать", mrAbort},
+    {mbRetry, "Retry", "Повторить", mrRetry},
+    {mbIgnore, "Ignore", "Пропустить", mrIgnore},
+    {mbAll, "All", "Все", mrAll},
     {mbHelp, "Help", "Справка", mrNone},
 };
 
 const char* Title(TMsgDlgType type) {
     switch (type) {
-    case mtWarning: return "Предупреждение";
-    case mtError: return "Ошибка";
-    case mtInformation: return "Информация";
-    case mtConfirmation: return "Подтверждение";
-    case mtCustom: break;
+    case mtWarning:
+        return "Предупреждение";
+    case mtError:
+        return "Ошибка";
+    case mtInformation:
+        return "Информация";
+    case mtConfirmation:
+        return "Подтверждение";
+    case mtCustom:
+        break;
     }
     return nullptr;
 }
@@ -60,10 +69,19 @@ void DrawIcon(TCanvas& canvas, TMsgDlgType type) {
         sign = "!";
         signColor = clBlack;
         break;
-    case mtError: disc(clRed); sign = "×"; break;
-    case mtConfirmation: disc(RGB(0x1F, 0x5F, 0xBF)); sign = "?"; break;
-    case mtInformation: disc(RGB(0x1F, 0x5F, 0xBF)); break;
-    case mtCustom: return;
+    case mtError:
+        disc(clRed);
+        sign = "×";
+        break;
+    case mtConfirmation:
+        disc(RGB(0x1F, 0x5F, 0xBF));
+        sign = "?";
+        break;
+    case mtInformation:
+        disc(RGB(0x1F, 0x5F, 0xBF));
+        break;
+    case mtCustom:
+        return;
     }
     canvas.Font.SetName("Arial");
     canvas.Font.SetHeight(-20);
@@ -74,7 +92,7 @@ void DrawIcon(TCanvas& canvas, TMsgDlgType type) {
     int h = canvas.TextHeight(sign);
     canvas.TextOut(16 - w / 2, (type == mtWarning ? 19 : 16) - h / 2, sign);
 }
-}  // namespace
+} // namespace
 
 TModalResult MessageDlg(const std::string& message, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons,
                         int) {
@@ -116,7 +134,8 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType type, const std:
     std::vector<const TButtonInfo*> shown;
     for (const TButtonInfo& info : ButtonInfos)
         if (std::find(buttons.begin(), buttons.end(), info.Button) != buttons.end()) shown.push_back(&info);
-    int rowW = static_cast<int>(shown.size()) * buttonW + std::max(0, static_cast<int>(shown.size()) - 1) * buttonGap;
+    int rowW = static_cast<int>(shown.size()) * buttonW +
+               std::max(0, static_cast<int>(shown.size()) - 1) * buttonGap;
     int contentBottom = std::max(text->Top() + text->Height(), icon ? margin + 32 : 0);
     int clientW = std::max(textLeft + text->Width() + margin, rowW + 2 * margin);
     int buttonTop = contentBottom + margin + 4;
@@ -135,7 +154,8 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType type, const std:
         TModalResult result = info->Result;
         button->OnClick = [dialog, result](TObject*) { dialog->SetModalResult(result); };
         x += buttonW + buttonGap;
-        if (defaultResult == mrNone && (info->Button == mbYes || info->Button == mbOK)) defaultResult = result;
+        if (defaultResult == mrNone && (info->Button == mbYes || info->Button == mbOK))
+            defaultResult = result;
     }
     bool hasCancel = std::find(buttons.begin(), buttons.end(), mbCancel) != buttons.end();
     bool hasNo = std::find(buttons.begin(), buttons.end(), mbNo) != buttons.end();

@@ -11,7 +11,8 @@
 namespace {
 std::string ToUtf8(std::u32string_view chars) {
     std::string out;
-    for (char32_t c : chars) AppendUtf8(out, c);
+    for (char32_t c : chars)
+        AppendUtf8(out, c);
     return out;
 }
 
@@ -22,7 +23,7 @@ char32_t LowerCaseCp1251Char(char32_t c) {
     if (c == U'\u0490') return U'\u0491';
     return c;
 }
-}  // namespace
+} // namespace
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
     SetBounds(0, 0, 121, 21);
@@ -57,7 +58,8 @@ void TEdit::TextChanged() {
     if (FSyncing) return;
     // Text assigned from outside goes through the same filter as typing; the caret goes home.
     std::u32string chars = Filter(DecodeUtf8(Caption()));
-    if (FMaxLength > 0 && static_cast<int>(chars.size()) > FMaxLength) chars.resize(static_cast<size_t>(FMaxLength));
+    if (FMaxLength > 0 && static_cast<int>(chars.size()) > FMaxLength)
+        chars.resize(static_cast<size_t>(FMaxLength));
     FChars = std::move(chars);
     FCaret = FAnchor = FScroll = 0;
     std::string utf8 = ToUtf8(FChars);
@@ -72,7 +74,8 @@ void TEdit::TextChanged() {
 
 void TEdit::SetChars(std::u32string chars) {
     chars = Filter(chars);
-    if (FMaxLength > 0 && static_cast<int>(chars.size()) > FMaxLength) chars.resize(static_cast<size_t>(FMaxLength));
+    if (FMaxLength > 0 && static_cast<int>(chars.size()) > FMaxLength)
+        chars.resize(static_cast<size_t>(FMaxLength));
     int size = static_cast<int>(chars.size());
     FCaret = std::clamp(FCaret, 0, size);
     FAnchor = std::clamp(FAnchor, 0, size);
@@ -88,8 +91,12 @@ void TEdit::SetChars(std::u32string chars) {
     if (changed && OnChange) OnChange(this);
 }
 
-int TEdit::SelStart() const { return std::min(FCaret, FAnchor); }
-int TEdit::SelLength() const { return std::abs(FCaret - FAnchor); }
+int TEdit::SelStart() const {
+    return std::min(FCaret, FAnchor);
+}
+int TEdit::SelLength() const {
+    return std::abs(FCaret - FAnchor);
+}
 
 void TEdit::SetSelStart(int position) {
     FCaret = FAnchor = std::clamp(position, 0, static_cast<int>(FChars.size()));
@@ -103,7 +110,8 @@ void TEdit::SetSelLength(int length) {
 }
 
 std::string TEdit::SelText() const {
-    return ToUtf8(std::u32string_view(FChars).substr(static_cast<size_t>(SelStart()), static_cast<size_t>(SelLength())));
+    return ToUtf8(std::u32string_view(FChars).substr(static_cast<size_t>(SelStart()),
+                                                     static_cast<size_t>(SelLength())));
 }
 
 void TEdit::SelectAll() {
@@ -126,7 +134,9 @@ void TEdit::ReplaceSelection(const std::u32string& text) {
     SetChars(std::move(chars));
 }
 
-void TEdit::SetSelText(const std::string& text) { ReplaceSelection(DecodeUtf8(text)); }
+void TEdit::SetSelText(const std::string& text) {
+    ReplaceSelection(DecodeUtf8(text));
+}
 
 void TEdit::PasteFromClipboard() {
     if (Application != nullptr) SetSelText(Application->Backend().ClipboardText());
@@ -142,9 +152,13 @@ void TEdit::CutToClipboard() {
     ReplaceSelection(U"");
 }
 
-bool TEdit::CanFocus() const { return Visible() && Enabled(); }
+bool TEdit::CanFocus() const {
+    return Visible() && Enabled();
+}
 
-void TEdit::FocusChanged(bool) { Invalidate(); }
+void TEdit::FocusChanged(bool) {
+    Invalidate();
+}
 
 void TEdit::MoveCaret(int position, bool extend) {
     FCaret = std::clamp(position, 0, static_cast<int>(FChars.size()));
@@ -170,8 +184,12 @@ void TEdit::KeyDown(WORD& key, TShiftState shift) {
         else
             MoveCaret(FCaret + 1, extend);
         break;
-    case VK_HOME: MoveCaret(0, extend); break;
-    case VK_END: MoveCaret(size, extend); break;
+    case VK_HOME:
+        MoveCaret(0, extend);
+        break;
+    case VK_END:
+        MoveCaret(size, extend);
+        break;
     case VK_BACK:
         if (SelLength() == 0 && FCaret > 0) FAnchor = FCaret - 1;
         ReplaceSelection(U"");
@@ -200,13 +218,18 @@ void TEdit::KeyDown(WORD& key, TShiftState shift) {
     case 'A':
         if (ctrl) SelectAll();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-void TEdit::TextInput(const std::string& text) { ReplaceSelection(DecodeUtf8(text)); }
+void TEdit::TextInput(const std::string& text) {
+    ReplaceSelection(DecodeUtf8(text));
+}
 
-int TEdit::TextLeft() const { return FBorderStyle == bsSingle ? 3 : 1; }
+int TEdit::TextLeft() const {
+    return FBorderStyle == bsSingle ? 3 : 1;
+}
 
 int TEdit::CharAtX(int x) {
     TCanvas& canvas = PaintCanvas();

@@ -61,27 +61,41 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 
 int TForm::NonClientWidth() const {
     switch (FBorderStyle) {
-    case bsNone: return 0;
+    case bsNone:
+        return 0;
     case bsSizeable:
-    case bsSizeToolWin: return 2 * 4;
-    default: return 2 * 3;
+    case bsSizeToolWin:
+        return 2 * 4;
+    default:
+        return 2 * 3;
     }
 }
 
 int TForm::NonClientHeight() const {
     switch (FBorderStyle) {
-    case bsNone: return 0;
+    case bsNone:
+        return 0;
     case bsSizeable:
-    case bsSizeToolWin: return 2 * 4 + 19;
-    default: return 2 * 3 + 19;
+    case bsSizeToolWin:
+        return 2 * 4 + 19;
+    default:
+        return 2 * 3 + 19;
     }
 }
 
-int TForm::ClientWidth() const { return std::max(0, Width() - NonClientWidth()); }
-int TForm::ClientHeight() const { return std::max(0, Height() - NonClientHeight()); }
+int TForm::ClientWidth() const {
+    return std::max(0, Width() - NonClientWidth());
+}
+int TForm::ClientHeight() const {
+    return std::max(0, Height() - NonClientHeight());
+}
 
-void TForm::SetClientWidth(int width) { SetWidth(width + NonClientWidth()); }
-void TForm::SetClientHeight(int height) { SetHeight(height + NonClientHeight()); }
+void TForm::SetClientWidth(int width) {
+    SetWidth(width + NonClientWidth());
+}
+void TForm::SetClientHeight(int height) {
+    SetHeight(height + NonClientHeight());
+}
 
 void TForm::ResizeSurface() {
     if (FSurface.Width() != ClientWidth() || FSurface.Height() != ClientHeight())
@@ -215,7 +229,9 @@ void TForm::SetActiveControl(TWinControl* control) {
     if (control != nullptr) control->FocusChanged(true);
 }
 
-void TForm::KeyDown(WORD& key, TShiftState shift) { TWinControl::KeyDown(key, shift); }
+void TForm::KeyDown(WORD& key, TShiftState shift) {
+    TWinControl::KeyDown(key, shift);
+}
 
 void TForm::DispatchKeyDown(WORD key, TShiftState shift) {
     TWinControl* target = FActiveControl != nullptr ? FActiveControl : this;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
-THeadlessBackend::THeadlessBackend() { FClock.MakeVirtual(); }
+THeadlessBackend::THeadlessBackend() {
+    FClock.MakeVirtual();
+}
 
 void THeadlessBackend::PushEvent(const TBackendEvent& event) {
     TItem item;
@@ -84,16 +86,23 @@ void THeadlessBackend::DestroyWindow(TForm& form) {
     std::erase_if(FWindows, [&](const TWindow& w) { return w.Form == &form; });
     if (FFocused == &form) FFocused = nullptr;
     // Scripted events aimed at this window can no longer be delivered.
-    std::erase_if(FScript, [&](const TItem& i) { return i.Kind == TItem::ikEvent && i.Event.Window == &form; });
+    std::erase_if(FScript,
+                  [&](const TItem& i) { return i.Kind == TItem::ikEvent && i.Event.Window == &form; });
 }
 
-void THeadlessBackend::SetCaption(TForm& form, const std::string& caption) { Window(form).Caption = caption; }
+void THeadlessBackend::SetCaption(TForm& form, const std::string& caption) {
+    Window(form).Caption = caption;
+}
 
 void THeadlessBackend::SetWindowBounds(TForm&, int, int, int, int) {}
 
-void THeadlessBackend::ActivateWindow(TForm& form) { FFocused = &form; }
+void THeadlessBackend::ActivateWindow(TForm& form) {
+    FFocused = &form;
+}
 
-void THeadlessBackend::Present(TForm&, const TRect&) { ++FPresentCount; }
+void THeadlessBackend::Present(TForm&, const TRect&) {
+    ++FPresentCount;
+}
 
 bool THeadlessBackend::RunFrontActions() {
     while (!FScript.empty() && FScript.front().Kind == TItem::ikAction) {
@@ -103,7 +112,8 @@ bool THeadlessBackend::RunFrontActions() {
         std::deque<TItem> rest;
         rest.swap(FScript);
         action();
-        for (TItem& i : rest) FScript.push_back(std::move(i));
+        for (TItem& i : rest)
+            FScript.push_back(std::move(i));
     }
     return !FScript.empty();
 }
@@ -126,7 +136,8 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, std::optional<TClock::TTi
             std::string who = "the message loop";
             if (Application != nullptr && Application->ModalForm() != nullptr) {
                 const TForm* modal = Application->ModalForm();
-                who = "the modal loop of \"" + (modal->Name().empty() ? modal->Caption() : modal->Name()) + "\"";
+                who = "the modal loop of \"" + (modal->Name().empty() ? modal->Caption() : modal->Name()) +
+                      "\"";
             }
             throw EScriptExhausted(who + " waits for input, but nothing more is scripted");
         }

@@ -8,11 +8,12 @@ TImage::TImage(TComponent* owner) : TControl(owner) {
     FPictureSubscription = FPicture.OnChange.Subscribe([this] { PictureChanged(); });
 }
 
-TImage::~TImage() { FPictureSubscription.Reset(); }
+TImage::~TImage() {
+    FPictureSubscription.Reset();
+}
 
 void TImage::PictureChanged() {
-    if (FAutoSize && !FPicture.Empty())
-        SetBounds(Left(), Top(), FPicture.Width(), FPicture.Height());
+    if (FAutoSize && !FPicture.Empty()) SetBounds(Left(), Top(), FPicture.Width(), FPicture.Height());
     Invalidate();
 }
 

@@ -10,7 +10,7 @@ TCanvas& MeasuringCanvas() {
     static TBitmap scratch(1, 1, pf32bit);
     return scratch.Canvas();
 }
-}  // namespace
+} // namespace
 
 TLabel::TLabel(TComponent* owner) : TControl(owner) {
     SetBounds(0, 0, 65, 17);
@@ -69,7 +69,9 @@ void TLabel::Paint() {
     canvas.Font.Assign(Font());
     canvas.Brush.Style = bsClear;
     int tw = canvas.TextWidth(Caption());
-    int x = FAlignment == taLeftJustify ? 0 : FAlignment == taRightJustify ? Width() - tw : (Width() - tw) / 2;
+    int x = FAlignment == taLeftJustify    ? 0
+            : FAlignment == taRightJustify ? Width() - tw
+                                           : (Width() - tw) / 2;
     if (!Enabled()) {
         // The engraved look of disabled text: a light copy below right, the shadow on top.
         canvas.Font.SetColor(clBtnHighlight);

@@ -61,6 +61,8 @@ void TPanel::Paint() {
     canvas.Brush.Style = bsClear;
     int tw = canvas.TextWidth(Caption());
     int th = canvas.TextHeight(Caption());
-    int x = FAlignment == taLeftJustify ? r.Left : FAlignment == taRightJustify ? r.Right - tw : (r.Left + r.Right - tw) / 2;
+    int x = FAlignment == taLeftJustify    ? r.Left
+            : FAlignment == taRightJustify ? r.Right - tw
+                                           : (r.Left + r.Right - tw) / 2;
     canvas.TextRect(r, x, (r.Top + r.Bottom - th) / 2, Caption());
 }

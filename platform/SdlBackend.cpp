@@ -53,59 +53,105 @@ private:
 };
 
 WORD VirtualKey(SDL_Scancode code) {
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return static_cast<WORD>('A' + (code - SDL_SCANCODE_A));
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) return static_cast<WORD>('1' + (code - SDL_SCANCODE_1));
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return static_cast<WORD>(VK_F1 + (code - SDL_SCANCODE_F1));
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return static_cast<WORD>('A' + (code - SDL_SCANCODE_A));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return static_cast<WORD>('1' + (code - SDL_SCANCODE_1));
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+        return static_cast<WORD>(VK_F1 + (code - SDL_SCANCODE_F1));
     if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
         return static_cast<WORD>(VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1));
     switch (code) {
-    case SDL_SCANCODE_0: return '0';
+    case SDL_SCANCODE_0:
+        return '0';
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return VK_RETURN;
-    case SDL_SCANCODE_ESCAPE: return VK_ESCAPE;
-    case SDL_SCANCODE_BACKSPACE: return VK_BACK;
-    case SDL_SCANCODE_TAB: return VK_TAB;
-    case SDL_SCANCODE_SPACE: return VK_SPACE;
-    case SDL_SCANCODE_MINUS: return VK_OEM_MINUS;
-    case SDL_SCANCODE_EQUALS: return VK_OEM_PLUS;
-    case SDL_SCANCODE_LEFTBRACKET: return VK_OEM_4;
-    case SDL_SCANCODE_RIGHTBRACKET: return VK_OEM_6;
-    case SDL_SCANCODE_BACKSLASH: return VK_OEM_5;
-    case SDL_SCANCODE_SEMICOLON: return VK_OEM_1;
-    case SDL_SCANCODE_APOSTROPHE: return VK_OEM_7;
-    case SDL_SCANCODE_GRAVE: return VK_OEM_3;
-    case SDL_SCANCODE_COMMA: return VK_OEM_COMMA;
-    case SDL_SCANCODE_PERIOD: return VK_OEM_PERIOD;
-    case SDL_SCANCODE_SLASH: return VK_OEM_2;
-    case SDL_SCANCODE_CAPSLOCK: return VK_CAPITAL;
-    case SDL_SCANCODE_SCROLLLOCK: return VK_SCROLL;
-    case SDL_SCANCODE_PAUSE: return VK_PAUSE;
-    case SDL_SCANCODE_INSERT: return VK_INSERT;
-    case SDL_SCANCODE_HOME: return VK_HOME;
-    case SDL_SCANCODE_PAGEUP: return VK_PRIOR;
-    case SDL_SCANCODE_DELETE: return VK_DELETE;
-    case SDL_SCANCODE_END: return VK_END;
-    case SDL_SCANCODE_PAGEDOWN: return VK_NEXT;
-    case SDL_SCANCODE_RIGHT: return VK_RIGHT;
-    case SDL_SCANCODE_LEFT: return VK_LEFT;
-    case SDL_SCANCODE_DOWN: return VK_DOWN;
-    case SDL_SCANCODE_UP: return VK_UP;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return VK_NUMLOCK;
-    case SDL_SCANCODE_KP_DIVIDE: return VK_DIVIDE;
-    case SDL_SCANCODE_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDL_SCANCODE_KP_MINUS: return VK_SUBTRACT;
-    case SDL_SCANCODE_KP_PLUS: return VK_ADD;
-    case SDL_SCANCODE_KP_0: return VK_NUMPAD0;
-    case SDL_SCANCODE_KP_PERIOD: return VK_DECIMAL;
+    case SDL_SCANCODE_KP_ENTER:
+        return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE:
+        return VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE:
+        return VK_BACK;
+    case SDL_SCANCODE_TAB:
+        return VK_TAB;
+    case SDL_SCANCODE_SPACE:
+        return VK_SPACE;
+    case SDL_SCANCODE_MINUS:
+        return VK_OEM_MINUS;
+    case SDL_SCANCODE_EQUALS:
+        return VK_OEM_PLUS;
+    case SDL_SCANCODE_LEFTBRACKET:
+        return VK_OEM_4;
+    case SDL_SCANCODE_RIGHTBRACKET:
+        return VK_OEM_6;
+    case SDL_SCANCODE_BACKSLASH:
+        return VK_OEM_5;
+    case SDL_SCANCODE_SEMICOLON:
+        return VK_OEM_1;
+    case SDL_SCANCODE_APOSTROPHE:
+        return VK_OEM_7;
+    case SDL_SCANCODE_GRAVE:
+        return VK_OEM_3;
+    case SDL_SCANCODE_COMMA:
+        return VK_OEM_COMMA;
+    case SDL_SCANCODE_PERIOD:
+        return VK_OEM_PERIOD;
+    case SDL_SCANCODE_SLASH:
+        return VK_OEM_2;
+    case SDL_SCANCODE_CAPSLOCK:
+        return VK_CAPITAL;
+    case SDL_SCANCODE_SCROLLLOCK:
+        return VK_SCROLL;
+    case SDL_SCANCODE_PAUSE:
+        return VK_PAUSE;
+    case SDL_SCANCODE_INSERT:
+        return VK_INSERT;
+    case SDL_SCANCODE_HOME:
+        return VK_HOME;
+    case SDL_SCANCODE_PAGEUP:
+        return VK_PRIOR;
+    case SDL_SCANCODE_DELETE:
+        return VK_DELETE;
+    case SDL_SCANCODE_END:
+        return VK_END;
+    case SDL_SCANCODE_PAGEDOWN:
+        return VK_NEXT;
+    case SDL_SCANCODE_RIGHT:
+        return VK_RIGHT;
+    case SDL_SCANCODE_LEFT:
+        return VK_LEFT;
+    case SDL_SCANCODE_DOWN:
+        return VK_DOWN;
+    case SDL_SCANCODE_UP:
+        return VK_UP;
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+        return VK_NUMLOCK;
+    case SDL_SCANCODE_KP_DIVIDE:
+        return VK_DIVIDE;
+    case SDL_SCANCODE_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_PLUS:
+        return VK_ADD;
+    case SDL_SCANCODE_KP_0:
+        return VK_NUMPAD0;
+    case SDL_SCANCODE_KP_PERIOD:
+        return VK_DECIMAL;
     case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL: return VK_CONTROL;
+    case SDL_SCANCODE_RCTRL:
+        return VK_CONTROL;
     case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT: return VK_SHIFT;
+    case SDL_SCANCODE_RSHIFT:
+        return VK_SHIFT;
     case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT: return VK_MENU;
-    case SDL_SCANCODE_LGUI: return VK_LWIN;
-    case SDL_SCANCODE_RGUI: return VK_RWIN;
-    default: return 0;
+    case SDL_SCANCODE_RALT:
+        return VK_MENU;
+    case SDL_SCANCODE_LGUI:
+        return VK_LWIN;
+    case SDL_SCANCODE_RGUI:
+        return VK_RWIN;
+    default:
+        return 0;
     }
 }
 
@@ -117,10 +163,14 @@ TShiftState ShiftOf(Uint16 mod) {
     return s;
 }
 
-TRect ToRect(const SDL_Rect& r) { return Bounds(r.x, r.y, r.w, r.h); }
-}  // namespace
+TRect ToRect(const SDL_Rect& r) {
+    return Bounds(r.x, r.y, r.w, r.h);
+}
+} // namespace
 
-std::unique_ptr<TBackend> MakeSdlBackend() { return std::make_unique<TSdlBackend>(); }
+std::unique_ptr<TBackend> MakeSdlBackend() {
+    return std::make_unique<TSdlBackend>();
+}
 
 TSdlBackend::TSdlBackend() {
     // Present through the window surface, not a GPU texture: faster for our whole-frame copies,
@@ -131,13 +181,16 @@ TSdlBackend::TSdlBackend() {
     // A click that activates a window is also a click, as users expect.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
     SDL_StartTextInput();
 }
 
 TSdlBackend::~TSdlBackend() {
-    for (auto& [form, window] : FWindows) SDL_DestroyWindow(window);
-    for (auto& [flags, window] : FSpare) SDL_DestroyWindow(window);
+    for (auto& [form, window] : FWindows)
+        SDL_DestroyWindow(window);
+    for (auto& [flags, window] : FSpare)
+        SDL_DestroyWindow(window);
     FWindows.clear();
     FSpare.clear();
     SDL_Quit();
@@ -161,9 +214,11 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
     int y = form.Top() + form.NonClientHeight() - form.NonClientWidth() / 2;
     if (window == nullptr) {
         Uint32 flags = SDL_WINDOW_HIDDEN;
-        if (form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin) flags |= SDL_WINDOW_RESIZABLE;
+        if (form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin)
+            flags |= SDL_WINDOW_RESIZABLE;
         if (form.BorderStyle() == bsNone) flags |= SDL_WINDOW_BORDERLESS;
-        auto spare = std::find_if(FSpare.begin(), FSpare.end(), [flags](const auto& s) { return s.first == flags; });
+        auto spare =
+            std::find_if(FSpare.begin(), FSpare.end(), [flags](const auto& s) { return s.first == flags; });
         if (spare != FSpare.end()) {
             window = spare->second;
             FSpare.erase(spare);
@@ -173,7 +228,8 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
         } else {
             window = SDL_CreateWindow(form.Caption().c_str(), x, y, std::max(1, form.ClientWidth()),
                                       std::max(1, form.ClientHeight()), flags);
-            if (window == nullptr) throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
+            if (window == nullptr)
+                throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
             SDL_SetWindowData(window, "flags", reinterpret_cast<void*>(static_cast<uintptr_t>(flags)));
             ApplyIcon(window);
         }
@@ -225,7 +281,8 @@ void TSdlBackend::ActivateWindow(TForm& form) {
 
 void TSdlBackend::ApplyIcon(SDL_Window* window) const {
     if (FIcon == nullptr || FIcon->Empty()) return;
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, FIcon->Width(), FIcon->Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, FIcon->Width(), FIcon->Height(), 32, SDL_PIXELFORMAT_ARGB8888);
     if (icon == nullptr) return;
     TColor transparent = FIcon->TransparentColor();
     for (int y = 0; y < FIcon->Height(); ++y) {
@@ -233,8 +290,8 @@ void TSdlBackend::ApplyIcon(SDL_Window* window) const {
         for (int x = 0; x < FIcon->Width(); ++x) {
             TColor c = FIcon->Pixels(x, y);
             Uint32 alpha = FIcon->Transparent && c == transparent ? 0u : 0xFF000000u;
-            row[x] = alpha | (static_cast<Uint32>(GetRValue(c)) << 16) | (static_cast<Uint32>(GetGValue(c)) << 8) |
-                     GetBValue(c);
+            row[x] = alpha | (static_cast<Uint32>(GetRValue(c)) << 16) |
+                     (static_cast<Uint32>(GetGValue(c)) << 8) | GetBValue(c);
         }
     }
     SDL_SetWindowIcon(window, icon);
@@ -243,7 +300,8 @@ void TSdlBackend::ApplyIcon(SDL_Window* window) const {
 
 void TSdlBackend::SetIcon(const TBitmap* icon) {
     FIcon = icon;
-    for (auto& [form, window] : FWindows) ApplyIcon(window);
+    for (auto& [form, window] : FWindows)
+        ApplyIcon(window);
 }
 
 void TSdlBackend::Present(TForm& form, const TRect& rect) {
@@ -252,14 +310,16 @@ void TSdlBackend::Present(TForm& form, const TRect& rect) {
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (target == nullptr) return;
     const TBitmap& source = form.Surface();
-    TRect r = rect.Intersect(Rect(0, 0, std::min(source.Width(), target->w), std::min(source.Height(), target->h)));
+    TRect r =
+        rect.Intersect(Rect(0, 0, std::min(source.Width(), target->w), std::min(source.Height(), target->h)));
     if (r.IsEmpty()) return;
     // The surface holds 0x00RRGGBB words, which is what an X11 window surface holds too: whole rows
     // are copied; any other format is converted.
     bool sameFormat = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
                       target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    auto* dst = static_cast<Uint8*>(target->pixels) + r.Top * target->pitch + r.Left * target->format->BytesPerPixel;
+    auto* dst =
+        static_cast<Uint8*>(target->pixels) + r.Top * target->pitch + r.Left * target->format->BytesPerPixel;
     const Uint8* src = source.ScanLine(r.Top) + r.Left * 4;
     if (sameFormat) {
         size_t bytes = static_cast<size_t>(r.Width()) * 4;
@@ -288,7 +348,9 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
         event.Window = FormOf(e.window.windowID);
         if (event.Window == nullptr) return false;
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE: event.Kind = bekClose; return true;
+        case SDL_WINDOWEVENT_CLOSE:
+            event.Kind = bekClose;
+            return true;
         case SDL_WINDOWEVENT_EXPOSED:
             event.Kind = bekExpose;
             event.Width = event.Window->ClientWidth();
@@ -299,9 +361,14 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
             event.Width = e.window.data1;
             event.Height = e.window.data2;
             return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: event.Kind = bekFocus; return true;
-        case SDL_WINDOWEVENT_LEAVE: event.Kind = bekMouseLeave; return true;
-        default: return false;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            event.Kind = bekFocus;
+            return true;
+        case SDL_WINDOWEVENT_LEAVE:
+            event.Kind = bekMouseLeave;
+            return true;
+        default:
+            return false;
         }
     case SDL_MOUSEMOTION:
         event.Window = FormOf(e.motion.windowID);
@@ -318,10 +385,17 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
         event.Y = e.button.y;
         event.Shift = ShiftOf(SDL_GetModState());
         switch (e.button.button) {
-        case SDL_BUTTON_LEFT: event.Button = mbLeft; break;
-        case SDL_BUTTON_RIGHT: event.Button = mbRight; break;
-        case SDL_BUTTON_MIDDLE: event.Button = mbMiddle; break;
-        default: return false;
+        case SDL_BUTTON_LEFT:
+            event.Button = mbLeft;
+            break;
+        case SDL_BUTTON_RIGHT:
+            event.Button = mbRight;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            event.Button = mbMiddle;
+            break;
+        default:
+            return false;
         }
         return event.Window != nullptr;
     case SDL_KEYDOWN:
@@ -336,7 +410,8 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
         event.Kind = bekText;
         event.Text = e.text.text;
         return event.Window != nullptr;
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -389,4 +464,6 @@ std::string TSdlBackend::ClipboardText() {
     return result;
 }
 
-void TSdlBackend::SetClipboardText(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+void TSdlBackend::SetClipboardText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}

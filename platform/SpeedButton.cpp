@@ -13,7 +13,9 @@ TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
     FGlyphSubscription = FGlyph.OnChange.Subscribe([this] { Invalidate(); });
 }
 
-TSpeedButton::~TSpeedButton() { FGlyphSubscription.Reset(); }
+TSpeedButton::~TSpeedButton() {
+    FGlyphSubscription.Reset();
+}
 
 void TSpeedButton::SetGlyph(const TBitmap* glyph) {
     if (glyph != nullptr)
@@ -82,7 +84,9 @@ void TSpeedButton::EnabledChanged() {
     Repaint();
 }
 
-void TSpeedButton::Click() { TControl::Click(); }
+void TSpeedButton::Click() {
+    TControl::Click();
+}
 
 void TSpeedButton::WMLButtonDblClk(TWMMouse& message) {
     SetMouseCapture(true);
@@ -106,8 +110,10 @@ void TSpeedButton::MouseMove(TShiftState shift, int x, int y) {
     if (!FDragging) return;
     TButtonState state = bsUp;
     if (!FDown) state = bsUp;
-    if (ClientRect().Contains(x, y)) state = FDown ? bsExclusive : bsDown;
-    else if (FDown) state = bsExclusive;
+    if (ClientRect().Contains(x, y))
+        state = FDown ? bsExclusive : bsDown;
+    else if (FDown)
+        state = bsExclusive;
     if (state != FState) {
         FState = state;
         Invalidate();
@@ -155,9 +161,12 @@ void TSpeedButton::Paint() {
     if (!FGlyph.Empty()) {
         glyphW = FGlyph.Width() / FNumGlyphs;
         glyphH = FGlyph.Height();
-        if (!Enabled() && FNumGlyphs >= 2) cell = 1;
-        else if (FState == bsDown && FNumGlyphs >= 3) cell = 2;
-        else if (FState == bsExclusive && FNumGlyphs >= 4) cell = 3;
+        if (!Enabled() && FNumGlyphs >= 2)
+            cell = 1;
+        else if (FState == bsDown && FNumGlyphs >= 3)
+            cell = 2;
+        else if (FState == bsExclusive && FNumGlyphs >= 4)
+            cell = 3;
     }
     canvas.Font.Assign(Font());
     if (!Enabled()) canvas.Font.SetColor(clGrayText);

@@ -5,7 +5,9 @@
 
 #include <chrono>
 
-TTimer::TTimer(TComponent* owner) : TComponent(owner) { Reschedule(); }
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {
+    Reschedule();
+}
 
 TTimer::~TTimer() {
     if (Application != nullptr) Application->TimerScheduled(*this, false);

@@ -12,7 +12,8 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
 
 TWinControl::~TWinControl() {
     // Children owned elsewhere outlive their parent here: they are only taken off it.
-    while (!FControls.empty()) FControls.back()->SetParent(nullptr);
+    while (!FControls.empty())
+        FControls.back()->SetParent(nullptr);
 }
 
 void TWinControl::InsertControl(TControl* control) {
@@ -63,11 +64,14 @@ void TWinControl::Realign() {
             }
         }
     };
-    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) place(a);
+    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient})
+        place(a);
     FAligning = false;
 }
 
-bool TWinControl::CanFocus() const { return false; }
+bool TWinControl::CanFocus() const {
+    return false;
+}
 
 void TWinControl::SetFocus() {
     if (TForm* form = ParentForm()) form->SetActiveControl(this);
@@ -118,15 +122,18 @@ void TWinControl::PaintControls(const TRect& formRect, TControl* first) {
 
 void TWinControl::FontChanged() {
     TControl::FontChanged();
-    for (TControl* c : std::vector<TControl*>(FControls)) c->ParentFontChanged();
+    for (TControl* c : std::vector<TControl*>(FControls))
+        c->ParentFontChanged();
 }
 
 void TWinControl::ColorChanged() {
     TControl::ColorChanged();
-    for (TControl* c : std::vector<TControl*>(FControls)) c->ParentColorChanged();
+    for (TControl* c : std::vector<TControl*>(FControls))
+        c->ParentColorChanged();
 }
 
 void TWinControl::ParentColorChanged() {
     TControl::ParentColorChanged();
-    for (TControl* c : std::vector<TControl*>(FControls)) c->ParentColorChanged();
+    for (TControl* c : std::vector<TControl*>(FControls))
+        c->ParentColorChanged();
 }

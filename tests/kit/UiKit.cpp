@@ -12,7 +12,9 @@ TUiKit::TUiKit() {
     FApplication = std::make_unique<TApplication>(std::move(backend));
 }
 
-TUiKit::~TUiKit() { Finish(); }
+TUiKit::~TUiKit() {
+    Finish();
+}
 
 void TUiKit::Finish() {
     if (FApplication == nullptr) return;
@@ -30,7 +32,9 @@ TUiKit& TUiKit::Push(TBackendEventKind kind, TForm* form, int x, int y) {
     return *this;
 }
 
-TUiKit& TUiKit::Move(TForm* form, int x, int y) { return Push(bekMouseMove, form, x, y); }
+TUiKit& TUiKit::Move(TForm* form, int x, int y) {
+    return Push(bekMouseMove, form, x, y);
+}
 
 TUiKit& TUiKit::Press(TForm* form, int x, int y, TMouseButton button, TShiftState shift) {
     Move(form, x, y);
@@ -67,7 +71,9 @@ TUiKit& TUiKit::DoubleClick(TForm* form, int x, int y) {
     return Click(form, x, y);
 }
 
-TUiKit& TUiKit::Leave(TForm* form) { return Push(bekMouseLeave, form); }
+TUiKit& TUiKit::Leave(TForm* form) {
+    return Push(bekMouseLeave, form);
+}
 
 TUiKit& TUiKit::Click(TControl& control) {
     TForm* form = control.ParentForm();
@@ -119,9 +125,13 @@ TUiKit& TUiKit::Type(TForm* form, const std::string& utf8) {
     return *this;
 }
 
-TUiKit& TUiKit::CloseBox(TForm* form) { return Push(bekClose, form); }
+TUiKit& TUiKit::CloseBox(TForm* form) {
+    return Push(bekClose, form);
+}
 
-TUiKit& TUiKit::Quit() { return Push(bekQuit, nullptr); }
+TUiKit& TUiKit::Quit() {
+    return Push(bekQuit, nullptr);
+}
 
 TUiKit& TUiKit::Advance(std::chrono::milliseconds duration) {
     FBackend->PushAdvance(duration);
@@ -134,11 +144,14 @@ TUiKit& TUiKit::Then(std::function<void()> action) {
 }
 
 void TUiKit::Run() {
-    while (!FBackend->ScriptEmpty() && !App().Terminated()) App().HandleMessage();
+    while (!FBackend->ScriptEmpty() && !App().Terminated())
+        App().HandleMessage();
     App().ProcessMessages();
 }
 
-TColor TUiKit::Pixel(TForm& form, int x, int y) { return form.Surface().Pixels(x, y); }
+TColor TUiKit::Pixel(TForm& form, int x, int y) {
+    return form.Surface().Pixels(x, y);
+}
 
 TControl* TUiKit::Find(TForm& form, const std::string& name) {
     return dynamic_cast<TControl*>(form.FindComponent(name));

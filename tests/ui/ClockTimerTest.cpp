@@ -17,7 +17,7 @@ protected:
     }
     TUiKit kit;
 };
-}  // namespace
+} // namespace
 
 TEST_F(TimerTest, TicksEveryIntervalFromWhenItWasEnabled) {
     std::vector<long> ticks;
@@ -51,7 +51,12 @@ TEST_F(TimerTest, EnablingARunningTimerKeepsItsPeriodAndRestartingDoesNot) {
     const TCase cases[] = {
         {"enabled again", [](TTimer& t) { t.SetEnabled(true); }, 1000},
         {"same interval again", [](TTimer& t) { t.SetInterval(1000); }, 1000},
-        {"disabled and enabled", [](TTimer& t) { t.SetEnabled(false); t.SetEnabled(true); }, 1600},
+        {"disabled and enabled",
+         [](TTimer& t) {
+             t.SetEnabled(false);
+             t.SetEnabled(true);
+         },
+         1600},
         {"new interval", [](TTimer& t) { t.SetInterval(500); }, 1100},
     };
     for (const TCase& c : cases) {

@@ -24,7 +24,7 @@ protected:
         }
     }
 };
-}  // namespace
+} // namespace
 
 TEST(ComponentTest, OwnerFreesItsComponentsLastCreatedFirstAndDepthFirst) {
     GLog.clear();

@@ -40,7 +40,7 @@ protected:
     TForm* form = nullptr;
     std::vector<std::string> log;
 };
-}  // namespace
+} // namespace
 
 TEST_F(ControlsTest, SpeedButtonPressCapturesAndReleaseInsideClicksAfterMouseUp) {
     MakeButton("B", 10, 0);
@@ -55,8 +55,8 @@ TEST_F(ControlsTest, SpeedButtonPressCapturesAndReleaseInsideClicksAfterMouseUp)
 TEST_F(ControlsTest, SpeedButtonDoubleClickTakesTheCaptureAndRaisesDblClick) {
     MakeButton("B", 10, 0);
     kit.DoubleClick(form, 30, 25).Run();
-    EXPECT_EQ(log, (std::vector<std::string>{"B down captured", "B up", "B click", "B dblclick", "B down captured",
-                                             "B up", "B click"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"B down captured", "B up", "B click", "B dblclick",
+                                             "B down captured", "B up", "B click"}));
 }
 
 TEST_F(ControlsTest, GroupedSpeedButtonsLatchDownOneAtATime) {

@@ -29,7 +29,7 @@ protected:
     TForm* form = nullptr;
     TModalResult answer = mrNone;
 };
-}  // namespace
+} // namespace
 
 TEST_F(DialogTest, MessageBoxAnswersYesOnlyForYes) {
     struct TCase {
@@ -52,7 +52,9 @@ TEST_F(DialogTest, MessageBoxAnswersYesOnlyForYes) {
         main->SetClientWidth(100);
         main->SetClientHeight(100);
         TModalResult result = mrNone;
-        main->OnClick = [&](TObject*) { result = MessageDlg("Выйти?", mtConfirmation, {mbYes, mbCancel}, 0); };
+        main->OnClick = [&](TObject*) {
+            result = MessageDlg("Выйти?", mtConfirmation, {mbYes, mbCancel}, 0);
+        };
         main->Show();
         local.Click(main, 50, 50);
         c.Answer(local);

@@ -22,7 +22,9 @@ protected:
             log.push_back("form " + std::to_string(key));
             if (key == swallow) key = 0;
         };
-        edit->OnKeyDown = [this](TObject*, WORD& key, TShiftState) { log.push_back("edit " + std::to_string(key)); };
+        edit->OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
+            log.push_back("edit " + std::to_string(key));
+        };
         edit->OnChange = [this](TObject*) { ++changes; };
         form->Show();
         edit->SetFocus();
@@ -36,7 +38,7 @@ protected:
     WORD swallow = 0;
     int changes = 0;
 };
-}  // namespace
+} // namespace
 
 TEST_F(KeyboardTest, KeyPreviewShowsTheFormEachKeyBeforeTheFocusedControl) {
     struct TCase {

@@ -56,7 +56,7 @@ protected:
     TPaintBox* b = nullptr;
     std::vector<std::string> log;
 };
-}  // namespace
+} // namespace
 
 TEST_F(MouseTest, SecondQuickPressIsADoubleClickHandledBeforeItsPress) {
     kit.DoubleClick(form, 30, 40).Run();
@@ -65,8 +65,8 @@ TEST_F(MouseTest, SecondQuickPressIsADoubleClickHandledBeforeItsPress) {
 
 TEST_F(MouseTest, OnlyEverySecondPressOfAMultiClickIsADoubleClick) {
     kit.DoubleClick(form, 30, 40).DoubleClick(form, 30, 40).Run();
-    EXPECT_EQ(Presses(), (std::vector<std::string>{"A down 20,30", "A dblclick", "A down2 20,30", "A down 20,30",
-                                                   "A dblclick", "A down2 20,30"}));
+    EXPECT_EQ(Presses(), (std::vector<std::string>{"A down 20,30", "A dblclick", "A down2 20,30",
+                                                   "A down 20,30", "A dblclick", "A down2 20,30"}));
 }
 
 TEST_F(MouseTest, PressesTooSlowTooFarOrOnAnotherControlArePlain) {
@@ -97,7 +97,8 @@ TEST_F(MouseTest, RightButtonDoubleClickRaisesNoDoubleClickEvent) {
 TEST_F(MouseTest, CaptureKeepsEveryMessageWithThePressedControlUntilRelease) {
     // Press on A, drag over B, release there: A hears it all, in its own coordinates, and no click.
     kit.Press(form, 30, 40).Move(form, 160, 50).Release(form, 160, 50).Run();
-    EXPECT_EQ(log, (std::vector<std::string>{"A move 20,30", "A down 20,30", "A move 150,40", "A up 150,40"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"A move 20,30", "A down 20,30", "A move 150,40", "A up 150,40"}));
     EXPECT_EQ(kit.App().CaptureControl(), nullptr);
 
     // Afterwards B gets its own messages again, and a release inside clicks.

@@ -48,7 +48,7 @@ protected:
     TPaintBox* box = nullptr;
     int paints = 0;
 };
-}  // namespace
+} // namespace
 
 TEST_F(PaintTest, AShownFormPaintsBackgroundThenControlsInStackingOrder) {
     EXPECT_EQ(kit.Pixel(*form, 5, 100), clGray);
@@ -88,8 +88,8 @@ TEST_F(PaintTest, RepaintOfAnOpaqueControlIsImmediateAndCoversOnlyItself) {
     form->Surface().Canvas().FillRect(Rect(0, 0, 200, 120));
     panel->Repaint();
     EXPECT_EQ(kit.Pixel(*form, 100, 5), clNavy);
-    EXPECT_EQ(kit.Pixel(*form, 15, 15), clYellow);  // the label above it is repainted with it
-    EXPECT_EQ(kit.Pixel(*form, 5, 100), clRed);     // the form below is left alone
+    EXPECT_EQ(kit.Pixel(*form, 15, 15), clYellow); // the label above it is repainted with it
+    EXPECT_EQ(kit.Pixel(*form, 5, 100), clRed);    // the form below is left alone
 }
 
 TEST_F(PaintTest, ResizingTheFormRealignsAndRepaintsEverything) {

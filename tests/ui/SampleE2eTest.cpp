@@ -31,7 +31,7 @@ protected:
     TUiKit kit;
     TSampleForm* form = nullptr;
 };
-}  // namespace
+} // namespace
 
 TEST_F(SampleTest, TheClockTicksWhileTheModalDialogIsOpenAndActivateIsRaisedOnce) {
     TSampleDialog* seen = nullptr;
@@ -93,8 +93,8 @@ TEST_F(SampleTest, APressDrawsAtOnceAndADoubleClickRunsDoubleClickThenPress) {
     kit.DoubleClick(form, pb.X + 50, pb.Y + 50).Run();
     EXPECT_EQ(kit.Pixel(*form, pb.X + 50, pb.Y + 50), TSampleForm::MarkColor);
     std::vector<std::string> tail(form->Log.end() - 7, form->Log.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"activate", "down", "click", "up:inside", "dblclick", "down:double",
-                                              "up:inside"}));
+    EXPECT_EQ(tail, (std::vector<std::string>{"activate", "down", "click", "up:inside", "dblclick",
+                                              "down:double", "up:inside"}));
 }
 
 TEST_F(SampleTest, TheEditBoxHasTheFocusAndTypesInCapitals) {

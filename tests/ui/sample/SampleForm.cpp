@@ -33,7 +33,8 @@ TSampleForm::TSampleForm(TComponent* owner) : TForm(owner) {
     Image1->Picture().SetSize(96, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 96; ++x)
-            Image1->Picture().SetPixels(x, y, RGB(0, static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(128 + y)));
+            Image1->Picture().SetPixels(
+                x, y, RGB(0, static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(128 + y)));
     Image1->Picture().Changed();
 
     Label1 = Create<TLabel>(this);
@@ -85,9 +86,13 @@ TSampleForm::TSampleForm(TComponent* owner) : TForm(owner) {
     OnDestroy = [this](TObject* s) { FormDestroy(s); };
     OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
     PB->OnPaint = [this](TObject* s) { PBPaint(s); };
-    PB->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { PBMouseDown(s, b, sh, x, y); };
+    PB->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        PBMouseDown(s, b, sh, x, y);
+    };
     PB->OnDblClick = [this](TObject* s) { PBDblClick(s); };
-    PB->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { PBMouseUp(s, b, sh, x, y); };
+    PB->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
+        PBMouseUp(s, b, sh, x, y);
+    };
     PB->OnClick = [this](TObject* s) { PBClick(s); };
     Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
     DialogButton->OnClick = [this](TObject* s) { DialogButtonClick(s); };
@@ -137,13 +142,17 @@ void TSampleForm::PBMouseDown(TObject*, TMouseButton Button, TShiftState Shift, 
     canvas.FillRect(Rect(X - 4, Y - 4, X + 5, Y + 5));
 }
 
-void TSampleForm::PBDblClick(TObject*) { Log.push_back("dblclick"); }
+void TSampleForm::PBDblClick(TObject*) {
+    Log.push_back("dblclick");
+}
 
 void TSampleForm::PBMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
     Log.push_back(PB->ClientRect().Contains(X, Y) ? "up:inside" : "up:outside");
 }
 
-void TSampleForm::PBClick(TObject*) { Log.push_back("click"); }
+void TSampleForm::PBClick(TObject*) {
+    Log.push_back("click");
+}
 
 void TSampleForm::Timer1Timer(TObject*) {
     ++Seconds;

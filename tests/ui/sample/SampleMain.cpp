@@ -17,14 +17,16 @@ namespace {
 long MillisecondsSinceStart() {
     static const auto start = std::chrono::steady_clock::now();
     return static_cast<long>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count());
 }
 
 void WriteLog(TSampleForm& form) {
     std::ofstream out("sample-log.txt");
     out << "seconds " << form.Seconds << "\n";
     out << "edit " << form.Edit1->Text() << "\n";
-    for (const auto& entry : form.Log) out << entry << "\n";
+    for (const auto& entry : form.Log)
+        out << entry << "\n";
 }
 
 // A second timer at `interval` ms for `ticks` ticks; prints the achieved intervals and ends the program.
@@ -34,14 +36,17 @@ void MeasureTimer(TSampleForm& form, unsigned interval, int ticks) {
     auto times = std::make_shared<std::vector<double>>();
     auto start = std::chrono::steady_clock::now();
     timer->OnTimer = [times, ticks, start, timer](TObject*) {
-        times->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times->push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (static_cast<int>(times->size()) <= ticks) return;
         timer->SetEnabled(false);
         std::vector<double> gaps;
-        for (size_t i = 1; i < times->size(); ++i) gaps.push_back((*times)[i] - (*times)[i - 1]);
+        for (size_t i = 1; i < times->size(); ++i)
+            gaps.push_back((*times)[i] - (*times)[i - 1]);
         std::sort(gaps.begin(), gaps.end());
-        std::printf("ticks %zu median %.3f ms p90 %.3f ms max %.3f ms mean %.3f ms\n", gaps.size(), gaps[gaps.size() / 2],
-                    gaps[gaps.size() * 9 / 10], gaps.back(), (times->back() - times->front()) / double(gaps.size()));
+        std::printf("ticks %zu median %.3f ms p90 %.3f ms max %.3f ms mean %.3f ms\n", gaps.size(),
+                    gaps[gaps.size() / 2], gaps[gaps.size() * 9 / 10], gaps.back(),
+                    (times->back() - times->front()) / double(gaps.size()));
         std::fflush(stdout);
         Application->Terminate();
     };
@@ -60,7 +65,7 @@ TBitmap MakeIcon() {
     icon.SetTransparentColor(clFuchsia);
     return icon;
 }
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     MillisecondsSinceStart();
