@@ -110,3 +110,38 @@ TEST_F(DialogTest, AModalLoopLeftWaitingFailsAtOnceNamingTheDialog) {
     EXPECT_EQ(kit.App().ModalForm(), nullptr);
     EXPECT_EQ(kit.App().ActiveForm(), form);
 }
+
+TEST(ScreenTest, MetricsAndCentringFollowTheScreen) {
+    TUiKit kit;
+    kit.Backend().SetScreen(Rect(0, 0, 1280, 1024), Rect(0, 0, 1280, 994));
+    struct TCase {
+        TSystemMetric Metric;
+        int Expected;
+    };
+    const TCase cases[] = {
+        {SM_CXSCREEN, 1280},    {SM_CYSCREEN, 1024}, {SM_CXMAXIMIZED, 1288},
+        {SM_CYMAXIMIZED, 1002}, {SM_CXDLGFRAME, 3},  {SM_CYDLGFRAME, 3},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(kit.App().GetSystemMetrics(c.Metric), c.Expected) << int(c.Metric);
+
+    TForm* form = nullptr;
+    kit.App().CreateForm(form);
+    form->SetBorderStyle(bsDialog);
+    form->SetClientWidth(541);
+    form->SetClientHeight(388);
+    form->SetPosition(poScreenCenter);
+    int resizes = 0;
+    form->OnResize = [&](TObject*) { ++resizes; };
+    form->SetClientWidth(540);
+    // No resize event before the window exists; the first one comes when it is shown.
+    EXPECT_EQ(resizes, 0);
+    form->Show();
+    kit.Run();
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(form->Left(), (1280 - form->Width()) / 2);
+    EXPECT_EQ(form->Top(), (1024 - form->Height()) / 2);
+    EXPECT_EQ(form->ClientWidth(), 540);
+    EXPECT_EQ(form->Surface().Width(), 540);
+    EXPECT_EQ(form->Surface().Height(), 388);
+}
