@@ -84,7 +84,12 @@ int main(int argc, char** argv) {
         if (firstFrame) {
             form->Show();
             app.ProcessMessages();
-            std::printf("first frame after %ld ms\n", MillisecondsSinceStart());
+            // Also the wall-clock time, so a caller can measure from before the program started.
+            auto epochMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
+            std::printf("first frame after %ld ms, at %lld ms since the epoch\n", MillisecondsSinceStart(),
+                        static_cast<long long>(epochMs));
             return 0;
         }
         if (measureTimer) MeasureTimer(*form, static_cast<unsigned>(std::atoi(argv[2])), std::atoi(argv[3]));
