@@ -16,13 +16,12 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$work/sample-log.txt" ] && cat "$work/sample-log.txt" >&2; exit 1; }
 
-# A display number nobody uses.
-for n in $(seq 91 250); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then disp=$n; break; fi
-done
-Xvfb ":$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a display number nobody uses and tells it on a file descriptor.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$disp" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+disp=$(head -1 "$work/display")
+[ -n "$disp" ] || fail "Xvfb did not start"
 export DISPLAY=":$disp"
 cd "$work"
 
