@@ -34,10 +34,6 @@ TControl::~TControl() {
     }
 }
 
-void TControl::Notification(TComponent* component, TOperation operation) {
-    TComponent::Notification(component, operation);
-}
-
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (FParent != nullptr) {

@@ -163,7 +163,6 @@ public:
 
 protected:
     friend class TWinControl;
-    void Notification(TComponent* component, TOperation operation) override;
 
     // Draws the control on Canvas(); the canvas's font is the control's font when it starts.
     virtual void Paint() {}

@@ -29,7 +29,6 @@ TForm::~TForm() {
 }
 
 void TForm::AfterConstruction() {
-    FCreated = true;
     if (OnCreate) OnCreate(this);
 }
 
@@ -227,10 +226,6 @@ void TForm::SetActiveControl(TWinControl* control) {
     FActiveControl = control;
     if (previous != nullptr) previous->FocusChanged(false);
     if (control != nullptr) control->FocusChanged(true);
-}
-
-void TForm::KeyDown(WORD& key, TShiftState shift) {
-    TWinControl::KeyDown(key, shift);
 }
 
 void TForm::DispatchKeyDown(WORD key, TShiftState shift) {

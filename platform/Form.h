@@ -101,7 +101,6 @@ protected:
     void BeforeDestruction() override;
     void TextChanged() override;
     void Resize() override;
-    void KeyDown(WORD& key, TShiftState shift) override;
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
@@ -117,7 +116,6 @@ private:
     TRect FInvalid;
     TRect FDirty;
     bool FHandleAllocated = false;
-    bool FCreated = false;
     bool FSizeFromWindow = false;
 };
 
