@@ -124,8 +124,11 @@ TFontEngine::TResolved TFontEngine::Resolve(const std::string& family, bool bold
 TFontFace& TFontEngine::Face(const TFont& font) {
     const bool bold = font.Style().Contains(fsBold);
     const bool italic = font.Style().Contains(fsItalic);
-    const auto key = std::make_tuple(Lower(font.Name()), font.Height(), bold, italic);
-    if (auto it = FFaces.find(key); it != FFaces.end()) return *it->second;
+    TFaceKey key = std::make_tuple(Lower(font.Name()), font.Height(), bold, italic);
+    if (auto it = FFaces.find(key); it != FFaces.end()) {
+        FRecent.splice(FRecent.begin(), FRecent, it->second);
+        return *it->second->Face;
+    }
     const TResolved r = Resolve(font.Name(), bold, italic);
     TFontFace::TSettings settings;
     settings.File = r.File;
@@ -133,8 +136,13 @@ TFontFace& TFontEngine::Face(const TFont& font) {
     settings.Height = font.Height();
     settings.SyntheticBold = bold && !r.Bold;
     settings.SyntheticItalic = italic && !r.Italic;
+    // Made before anything is released, so a face that cannot be opened leaves the cache as it was.
     auto face = std::make_unique<TFontFace>(settings);
-    TFontFace& result = *face;
-    FFaces.emplace(key, std::move(face));
-    return result;
+    FRecent.push_front(TFaceEntry{key, std::move(face)});
+    FFaces.emplace(std::move(key), FRecent.begin());
+    if (FRecent.size() > FaceCapacity) {
+        FFaces.erase(FRecent.back().Key);
+        FRecent.pop_back();
+    }
+    return *FRecent.front().Face;
 }

@@ -1,10 +1,13 @@
-// TFontEngine: finds installed fonts by family name through fontconfig and keeps the sized faces.
+// TFontEngine: finds installed fonts by family name through fontconfig and keeps the sized faces
+// most recently used.
 #pragma once
 
 #include "platform/Font.h"
 #include "platform/FontFace.h"
 
+#include <cstddef>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,8 +33,18 @@ public:
     static TFontEngine& Instance();
 
     TResolved Resolve(const std::string& family, bool bold, bool italic);
-    // The face for a font's name, height and style; kept for the rest of the run.
+    // The face for a font's name, height and style. Faces are kept for the fonts used most
+    // recently, up to FaceCapacity of them; asking for one more releases the face used least
+    // recently. A reference therefore stays valid while fewer than FaceCapacity other faces have
+    // been made since it was last asked for: callers ask for the face at each drawing or measuring
+    // call and never keep it between calls.
     TFontFace& Face(const TFont& font);
+
+    // Far more faces than a running game uses, so a game never releases one, while fonts named
+    // by arbitrary form descriptions cannot make the cache grow without bound.
+    static constexpr std::size_t FaceCapacity = 32;
+    // How many faces are held now.
+    std::size_t FaceCount() const { return FFaces.size(); }
 
     // The substitutes tried after the family itself, in order.
     static std::vector<std::string> Substitutes(const std::string& family);
@@ -52,5 +65,13 @@ private:
     TWarningSink FSink;
     std::set<std::string> FWarned;
     std::map<std::tuple<std::string, bool, bool>, TResolved> FResolved;
-    std::map<std::tuple<std::string, int, bool, bool>, std::unique_ptr<TFontFace>> FFaces;
+
+    using TFaceKey = std::tuple<std::string, int, bool, bool>;
+    struct TFaceEntry {
+        TFaceKey Key;
+        std::unique_ptr<TFontFace> Face;
+    };
+    // Most recently used first; FFaces finds a key's place in the list.
+    std::list<TFaceEntry> FRecent;
+    std::map<TFaceKey, std::list<TFaceEntry>::iterator> FFaces;
 };

@@ -1,4 +1,5 @@
-// TFontFace: FreeType sizing, metrics and glyph rasterising, with synthetic bold and italic.
+// TFontFace: FreeType sizing, metrics and glyph rasterising, with synthetic bold and italic, and the
+// bounded cache of rasterised glyphs.
 #include "platform/FontFace.h"
 
 #include <ft2build.h>
@@ -75,7 +76,28 @@ TFontFace::TFontFace(const TSettings& settings) : FFt(std::make_unique<TFreeType
 TFontFace::~TFontFace() = default;
 
 const TGlyph& TFontFace::Glyph(char32_t ch) {
-    if (auto it = FGlyphs.find(ch); it != FGlyphs.end()) return it->second;
+    if (auto it = FGlyphs.find(ch); it != FGlyphs.end()) {
+        FRecent.splice(FRecent.begin(), FRecent, it->second);
+        return it->second->Glyph;
+    }
+    TGlyph glyph = Rasterise(ch);
+    FCoverageBytes += glyph.Coverage.size();
+    FRecent.push_front(TCachedGlyph{ch, std::move(glyph)});
+    FGlyphs.emplace(ch, FRecent.begin());
+    Trim();
+    return FRecent.front().Glyph;
+}
+
+// Releases the least recently used glyphs until the cache is within its bounds, never the newest.
+void TFontFace::Trim() {
+    while (FRecent.size() > 1 && (FRecent.size() > GlyphCapacity || FCoverageBytes > GlyphBudget)) {
+        FCoverageBytes -= FRecent.back().Glyph.Coverage.size();
+        FGlyphs.erase(FRecent.back().Code);
+        FRecent.pop_back();
+    }
+}
+
+TGlyph TFontFace::Rasterise(char32_t ch) {
     TGlyph glyph;
     FT_Face face = FFt->Face;
     const FT_UInt index = FT_Get_Char_Index(face, ch);
@@ -101,7 +123,7 @@ const TGlyph& TFontFace::Glyph(char32_t ch) {
             }
         }
     }
-    return FGlyphs.emplace(ch, std::move(glyph)).first->second;
+    return glyph;
 }
 
 int TFontFace::TextWidth(std::string_view text) {

@@ -1,7 +1,9 @@
 // TFontFace: one font file at one pixel size, with its metrics and a cache of rasterised glyphs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,7 +21,10 @@ struct TGlyph {
     std::vector<std::uint8_t> Coverage;
 };
 
-// Faces are made and owned by TFontEngine; a glyph is rasterised at its first use and kept.
+// Faces are made and owned by TFontEngine. A glyph is rasterised at its first use and kept while
+// it is among the most recently used: a face holds at most GlyphCapacity glyphs and GlyphBudget
+// bytes of coverage (the newest glyph is kept whatever its size), since a text can name any of a
+// million code points and a large face's glyphs are large.
 class TFontFace {
 public:
     struct TSettings {
@@ -44,11 +49,26 @@ public:
     int UnderlineOffset() const { return FUnderlineOffset; }
     int LineThickness() const { return FLineThickness; }
 
+    // The reference stays valid until later calls push the glyph out of the cache: at least until
+    // the next call, and for as long as the glyphs asked for since stay within the cache's bounds.
     const TGlyph& Glyph(char32_t ch);
     // Sum of advances of a UTF-8 text (bytes that are not valid UTF-8 count as U+FFFD).
     int TextWidth(std::string_view text);
 
+    static constexpr std::size_t GlyphCapacity = 512;
+    static constexpr std::size_t GlyphBudget = std::size_t{1} << 20;
+    // How many glyphs are held now, and the bytes of their coverage.
+    std::size_t GlyphCount() const { return FGlyphs.size(); }
+    std::size_t CoverageBytes() const { return FCoverageBytes; }
+
 private:
+    struct TCachedGlyph {
+        char32_t Code = 0;
+        TGlyph Glyph;
+    };
+    TGlyph Rasterise(char32_t ch);
+    void Trim();
+
     struct TFreeType;
     std::unique_ptr<TFreeType> FFt;
     TSettings FSettings;
@@ -56,7 +76,10 @@ private:
     int FDescent = 0;
     int FUnderlineOffset = 1;
     int FLineThickness = 1;
-    std::unordered_map<char32_t, TGlyph> FGlyphs;
+    // Most recently used first; FGlyphs finds a code point's place in the list.
+    std::list<TCachedGlyph> FRecent;
+    std::unordered_map<char32_t, std::list<TCachedGlyph>::iterator> FGlyphs;
+    std::size_t FCoverageBytes = 0;
 };
 
 // Decodes one code point from the front of a UTF-8 text and removes it; malformed bytes give U+FFFD.

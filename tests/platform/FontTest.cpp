@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -204,4 +206,91 @@ TEST(TextDrawing, RussianTextOnA565BitmapInBothFonts) {
         y += h + 6;
     }
     b.SaveToFile("russian-text.bmp");
+}
+
+namespace {
+
+// Draws a text on white into a bitmap of its own and returns every pixel, so that two drawings
+// can be compared exactly.
+std::vector<TColor> DrawnPixels(const TFont& font, const std::string& text) {
+    TBitmap b(200, 60, pf24bit);
+    TCanvas& canvas = b.Canvas();
+    canvas.Brush.Color = clWhite;
+    canvas.FillRect(Rect(0, 0, 200, 60));
+    canvas.Font = font;
+    canvas.TextOut(3, 2, text);
+    std::vector<TColor> pixels;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) pixels.push_back(b.Pixels(x, y));
+    return pixels;
+}
+
+} // namespace
+
+// Form descriptions may name any height; the engine keeps only the faces used most recently,
+// and a face it released and made again draws exactly as before.
+TEST(FontCache, HundredsOfHeightsKeepTheEngineWithinItsCapacity) {
+    TFontEngine& engine = TFontEngine::Instance();
+    const std::string text = "Счёт 150 Время";
+    const TFont steady = MakeFont("Arial Cyr", -16, {fsBold});
+    const TFont released = MakeFont("Crystal", -20, {fsItalic});
+    const std::vector<TColor> releasedBefore = DrawnPixels(released, text);
+    TBitmap measure(1, 1, pf24bit);
+    measure.Canvas().Font = released;
+    const int widthBefore = measure.Canvas().TextWidth(text);
+    const int heightBefore = measure.Canvas().TextHeight(text);
+
+    // A font in steady use, as a running game's are, is never the one released: its face keeps
+    // the glyphs it has made (a face made again would start with none) and stays where it was.
+    TFontFace& held = engine.Face(steady);
+    held.Glyph(U'Ж');
+    const std::size_t heldGlyphs = held.GlyphCount();
+    ASSERT_GT(heldGlyphs, 0u);
+    TBitmap scratch(40, 40, pf16bit);
+    for (int height = 1; height <= 300; ++height) {
+        scratch.Canvas().Font = MakeFont(height % 2 == 0 ? "Arial Cyr" : "Crystal", height);
+        scratch.Canvas().TextOut(0, 0, "Жё");
+        ASSERT_LE(engine.FaceCount(), TFontEngine::FaceCapacity) << "at height " << height;
+        engine.Face(steady);
+    }
+    EXPECT_EQ(engine.FaceCount(), TFontEngine::FaceCapacity);
+    ASSERT_EQ(engine.Face(steady).GlyphCount(), heldGlyphs);
+    ASSERT_EQ(&engine.Face(steady), &held);
+    EXPECT_GT(held.TextWidth(text), 0);
+
+    EXPECT_EQ(DrawnPixels(released, text), releasedBefore);
+    EXPECT_EQ(measure.Canvas().TextWidth(text), widthBefore);
+    EXPECT_EQ(measure.Canvas().TextHeight(text), heightBefore);
+}
+
+// One face asked for code point after code point holds a bounded number of glyphs (small ones)
+// and a bounded amount of coverage (large ones); glyphs in steady use stay, and a released glyph
+// comes back exactly as it was.
+TEST(FontCache, AFaceKeepsItsGlyphsWithinBounds) {
+    struct Case {
+        int Height;
+        char32_t First;
+        char32_t Count;
+    };
+    // CJK code points the fonts lack (each still gets its missing-glyph box), and Cyrillic letters
+    // large enough that a few dozen fill the coverage budget.
+    for (const Case& c : {Case{-16, 0x4E00, 3000}, Case{-160, 0x400, 256}}) {
+        TFontFace& face = TFontEngine::Instance().Face(MakeFont("Arial Cyr", c.Height));
+        const TGlyph first = face.Glyph(U'Ж');
+        const TGlyph& steady = face.Glyph(U'ё');
+        for (char32_t ch = c.First; ch < c.First + c.Count; ++ch) {
+            const TGlyph& g = face.Glyph(ch);
+            ASSERT_LE(face.GlyphCount(), TFontFace::GlyphCapacity) << c.Height;
+            ASSERT_LE(face.CoverageBytes(), std::max(TFontFace::GlyphBudget, g.Coverage.size())) << c.Height;
+            ASSERT_EQ(&face.Glyph(U'ё'), &steady) << c.Height << " U+" << std::hex << static_cast<std::uint32_t>(ch);
+        }
+        const TGlyph& again = face.Glyph(U'Ж');
+        EXPECT_EQ(again.Advance, first.Advance) << c.Height;
+        EXPECT_EQ(again.Left, first.Left);
+        EXPECT_EQ(again.Top, first.Top);
+        EXPECT_EQ(again.Width, first.Width);
+        EXPECT_EQ(again.Height, first.Height);
+        EXPECT_EQ(again.Coverage, first.Coverage);
+        EXPECT_GT(first.Width, 0);
+    }
 }
