@@ -1,7 +1,7 @@
 // Writing form descriptions: every kind of value, what is left out, nesting, and the round trip.
-#include "tests/forms/SampleForm.h"
 #include "tests/forms/TestClasses.h"
 #include "tests/kit/UiKit.h"
+#include "tests/ui/sample/SampleForm.h"
 
 #include "platform/FormWriter.h"
 #include "platform/Label.h"
@@ -132,7 +132,13 @@ TEST_F(FormWriterTest, AComponentOfAnUnregisteredClassIsReported) {
 
 TEST(SampleDescription, ReadsAndWritesBackToTheSameText) {
     TUiKit kit;
-    TDescribedSampleForm* form = nullptr;
+    TSampleForm* form = nullptr;
     kit.App().CreateForm(form);
-    EXPECT_EQ(WriteForm(*form), TDescribedSampleForm::DescriptionText());
+    EXPECT_EQ(WriteForm(*form), TSampleForm::DescriptionText());
+    TSampleDialog* dialog = nullptr;
+    kit.App().CreateForm(dialog);
+    const auto dialogText = TSampleForm::Resolver()("SampleDialog.dfm");
+    ASSERT_TRUE(dialogText.has_value());
+    EXPECT_EQ(WriteForm(*dialog),
+              std::string(reinterpret_cast<const char*>(dialogText->data()), dialogText->size()));
 }

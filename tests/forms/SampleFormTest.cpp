@@ -1,7 +1,7 @@
 // The sample window built from its description, driven on the headless backend: the handlers bound
 // by name answer the mouse, the keyboard and the clock, and the settings read show on the screen.
-#include "tests/forms/SampleForm.h"
 #include "tests/kit/UiKit.h"
+#include "tests/ui/sample/SampleForm.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ protected:
     }
 
     TUiKit kit;
-    TDescribedSampleForm* form = nullptr;
+    TSampleForm* form = nullptr;
 };
 } // namespace
 
@@ -25,14 +25,14 @@ TEST_F(DescribedSampleTest, TheStoredSettingsShowOnTheWindow) {
     EXPECT_EQ(form->Panel1->Width(), 420);                                   // aligned to the top
     EXPECT_EQ(form->Image1->Width(), 64);                                    // sized to its picture
     EXPECT_EQ(kit.Pixel(*form, 300, 60), clBlack);                           // the panel
-    EXPECT_EQ(kit.Pixel(*form, 100, 150), TDescribedSampleForm::BoardColor); // painted by PBPaint
+    EXPECT_EQ(kit.Pixel(*form, 100, 150), TSampleForm::BoardColor); // painted by PBPaint
     EXPECT_EQ(form->Log, (std::vector<std::string>{"activate"}));
 }
 
 TEST_F(DescribedSampleTest, APressOnThePaintBoxRunsItsHandlersAndDrawsAtOnce) {
     kit.Click(form, 110, 160).Run();
-    EXPECT_EQ(kit.Pixel(*form, 110, 160), TDescribedSampleForm::MarkColor);
-    EXPECT_EQ(form->Log, (std::vector<std::string>{"activate", "down", "click", "up"}));
+    EXPECT_EQ(kit.Pixel(*form, 110, 160), TSampleForm::MarkColor);
+    EXPECT_EQ(form->Log, (std::vector<std::string>{"activate", "down", "click", "up:inside"}));
 }
 
 TEST_F(DescribedSampleTest, TheClockTimerAndTheUpperCaseEditBoxComeFromTheDescription) {
@@ -43,8 +43,9 @@ TEST_F(DescribedSampleTest, TheClockTimerAndTheUpperCaseEditBoxComeFromTheDescri
 }
 
 TEST_F(DescribedSampleTest, EscapeReachesTheFormFirstAndClosesIt) {
-    kit.Key(form, VK_ESCAPE).Run();
+    kit.Key(form, VK_ESCAPE).ClickOn("Yes").Run();
     ASSERT_GE(form->Log.size(), 3u);
     EXPECT_EQ(form->Log[1], "formkey:27");
-    EXPECT_EQ(form->Log[2], "closequery");
+    EXPECT_EQ(form->Log[2], "closequery:0");
+    EXPECT_TRUE(kit.App().Terminated());
 }

@@ -1,101 +1,67 @@
-// The sample window of the control-layer tests.
+// The sample window of the control-layer tests: the reading of its descriptions and its handlers.
 #include "tests/ui/sample/SampleForm.h"
 
+#include "assets/Assets.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 
 #include <string>
 
+// The descriptions' texts, compiled in from Sample.dfm and SampleDialog.dfm by the build.
+extern const std::string_view SampleFormDescription;
+extern const std::string_view SampleDialogDescription;
+
+namespace {
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Both forms' classes, registered once, before the first description naming them is read.
+void RegisterSampleClasses() {
+    static const bool registered = [] {
+        TClassRegistry::Global().RegisterClass<TSampleForm>("TSampleForm", "TForm");
+        TClassRegistry::Global().RegisterClass<TSampleDialog>("TSampleDialog", "TForm");
+        return true;
+    }();
+    (void)registered;
+}
+} // namespace
+
+std::string_view TSampleForm::DescriptionText() {
+    return SampleFormDescription;
+}
+
+TFileResolver TSampleForm::Resolver() {
+    return [](std::string_view name) -> std::optional<std::span<const std::uint8_t>> {
+        if (name == "Sample.dfm") return Bytes(SampleFormDescription);
+        if (name == "SampleDialog.dfm") return Bytes(SampleDialogDescription);
+        return FindAsset(name);
+    };
+}
+
 TSampleForm::TSampleForm(TComponent* owner) : TForm(owner) {
-    SetName("SampleForm");
-    SetCaption("Образец");
-    SetClientWidth(420);
-    SetClientHeight(300);
-    SetPosition(poScreenCenter);
-    SetColor(clBtnFace);
-    Font().SetName("Arial");
-    Font().SetHeight(-13);
-    KeyPreview = true;
-
-    Panel1 = Create<TPanel>(this);
-    Panel1->SetName("Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(alTop);
-    Panel1->SetHeight(64);
-    Panel1->SetBevelOuter(bvNone);
-    Panel1->SetColor(clBlack);
-
-    Image1 = Create<TImage>(this);
-    Image1->SetName("Image1");
-    Image1->SetParent(Panel1);
-    Image1->SetAutoSize(true);
-    // A small picture drawn here: horizontal bands from dark blue to teal.
-    Image1->Picture().SetSize(96, 64);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 96; ++x)
-            Image1->Picture().SetPixels(
-                x, y, RGB(0, static_cast<std::uint8_t>(x * 2), static_cast<std::uint8_t>(128 + y)));
-    Image1->Picture().Changed();
-
-    Label1 = Create<TLabel>(this);
-    Label1->SetName("Label1");
-    Label1->SetParent(Panel1);
-    Label1->SetLeft(108);
-    Label1->SetTop(8);
-    Label1->SetTransparent(true);
-    Label1->Font().SetColor(clWhite);
-    Label1->Font().SetHeight(-16);
-    Label1->Font().SetStyle({fsBold});
-    Label1->SetCaption("Проба окон");
-
-    ClockLabel = Create<TLabel>(this);
-    ClockLabel->SetName("ClockLabel");
-    ClockLabel->SetParent(Panel1);
-    ClockLabel->SetAutoSize(false);
-    ClockLabel->SetBounds(300, 8, 110, 24);
-    ClockLabel->SetAlignment(taRightJustify);
-    ClockLabel->Font().SetColor(clLime);
-    ClockLabel->Font().SetHeight(-20);
-    ClockLabel->SetCaption("0");
-
-    DialogButton = Create<TSpeedButton>(this);
-    DialogButton->SetName("DialogButton");
-    DialogButton->SetParent(Panel1);
-    DialogButton->SetBounds(108, 32, 90, 26);
-    DialogButton->SetCaption("Диалог");
-
-    PB = Create<TPaintBox>(this);
-    PB->SetName("PB");
-    PB->SetParent(this);
-    PB->SetBounds(10, 74, 250, 200);
-
-    Edit1 = Create<TEdit>(this);
-    Edit1->SetName("Edit1");
-    Edit1->SetParent(this);
-    Edit1->SetBounds(270, 74, 140, 30);
-    Edit1->SetCharCase(ecUpperCase);
-    Edit1->SetColor(clLime);
-    Edit1->Font().SetHeight(-18);
-
-    Timer1 = Create<TTimer>(this);
-    Timer1->SetName("Timer1");
-    Timer1->SetInterval(1000);
-
-    OnActivate = [this](TObject* s) { FormActivate(s); };
-    OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
-    OnDestroy = [this](TObject* s) { FormDestroy(s); };
-    OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
-    PB->OnPaint = [this](TObject* s) { PBPaint(s); };
-    PB->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-        PBMouseDown(s, b, sh, x, y);
-    };
-    PB->OnDblClick = [this](TObject* s) { PBDblClick(s); };
-    PB->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) {
-        PBMouseUp(s, b, sh, x, y);
-    };
-    PB->OnClick = [this](TObject* s) { PBClick(s); };
-    Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
-    DialogButton->OnClick = [this](TObject* s) { DialogButtonClick(s); };
+    RegisterSampleClasses();
+    TFormBindings bindings;
+    bindings.Handler("FormActivate", this, &TSampleForm::FormActivate)
+        .Handler("FormCloseQuery", this, &TSampleForm::FormCloseQuery)
+        .Handler("FormDestroy", this, &TSampleForm::FormDestroy)
+        .Handler("FormKeyDown", this, &TSampleForm::FormKeyDown)
+        .Handler("PBPaint", this, &TSampleForm::PBPaint)
+        .Handler("PBMouseDown", this, &TSampleForm::PBMouseDown)
+        .Handler("PBDblClick", this, &TSampleForm::PBDblClick)
+        .Handler("PBMouseUp", this, &TSampleForm::PBMouseUp)
+        .Handler("PBClick", this, &TSampleForm::PBClick)
+        .Handler("Timer1Timer", this, &TSampleForm::Timer1Timer)
+        .Handler("DialogButtonClick", this, &TSampleForm::DialogButtonClick)
+        .Field("Panel1", Panel1)
+        .Field("Image1", Image1)
+        .Field("Label1", Label1)
+        .Field("ClockLabel", ClockLabel)
+        .Field("PB", PB)
+        .Field("Edit1", Edit1)
+        .Field("DialogButton", DialogButton)
+        .Field("Timer1", Timer1);
+    TFormReader().SetResolver(Resolver()).Read(*this, "Sample.dfm", bindings);
 }
 
 void TSampleForm::FormActivate(TObject*) {
@@ -175,26 +141,19 @@ void TSampleForm::DialogButtonClick(TObject*) {
 }
 
 TSampleDialog::TSampleDialog(TComponent* owner) : TForm(owner) {
-    SetName("SampleDialog");
-    SetCaption("Диалог образца");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-    SetClientWidth(220);
-    SetClientHeight(90);
-    SetColor(clGreen);
-    Label1 = Create<TLabel>(this);
-    Label1->SetName("Label1");
-    Label1->SetParent(this);
-    Label1->SetBounds(12, 12, 0, 0);
-    Label1->Font().SetColor(clYellow);
-    Label1->Font().SetHeight(-16);
-    Label1->SetTransparent(true);
-    Label1->SetCaption("Часы идут дальше");
-    OkButton = Create<TSpeedButton>(this);
-    OkButton->SetName("OkButton");
-    OkButton->SetParent(this);
-    OkButton->SetBounds(72, 50, 76, 28);
-    OkButton->SetCaption("ОК");
-    OkButton->OnClick = [this](TObject*) { SetModalResult(mrOk); };
-    OnActivate = [this](TObject*) { ++Activations; };
+    RegisterSampleClasses();
+    TFormBindings bindings;
+    bindings.Handler("FormActivate", this, &TSampleDialog::FormActivate)
+        .Handler("OkButtonClick", this, &TSampleDialog::OkButtonClick)
+        .Field("Label1", Label1)
+        .Field("OkButton", OkButton);
+    TFormReader().SetResolver(TSampleForm::Resolver()).Read(*this, "SampleDialog.dfm", bindings);
+}
+
+void TSampleDialog::FormActivate(TObject*) {
+    ++Activations;
+}
+
+void TSampleDialog::OkButtonClick(TObject*) {
+    SetModalResult(mrOk);
 }

@@ -3,6 +3,7 @@
 
 #include "platform/Edit.h"
 #include "platform/Form.h"
+#include "platform/FormReader.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/PaintBox.h"
@@ -12,24 +13,32 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A panel with a picture and labels, a paint box that draws a mark where it is pressed, an edit box
 // in capitals, a clock label that a one-second timer advances, a button that opens a modal dialog
-// while the clock goes on, and a close query asked through the message box. Every handler appends
-// a word to Log, so tests can check the order of events.
+// while the clock goes on, and a close query asked through the message box. Its components,
+// settings and handler bindings come from its description, Sample.dfm. Every handler appends a word
+// to Log, so tests can check the order of events.
 class TSampleForm : public TForm {
 public:
     explicit TSampleForm(TComponent* owner);
 
-    TPanel* Panel1;
-    TImage* Image1;
-    TLabel* Label1;
-    TLabel* ClockLabel;
-    TPaintBox* PB;
-    TEdit* Edit1;
-    TSpeedButton* DialogButton;
-    TTimer* Timer1;
+    // Finds the sample's descriptions (Sample.dfm, SampleDialog.dfm), which the program carries,
+    // and everything else (the picture) among the embedded files.
+    static TFileResolver Resolver();
+    // The text of Sample.dfm as it is on disk.
+    static std::string_view DescriptionText();
+
+    TPanel* Panel1 = nullptr;
+    TImage* Image1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TLabel* ClockLabel = nullptr;
+    TPaintBox* PB = nullptr;
+    TEdit* Edit1 = nullptr;
+    TSpeedButton* DialogButton = nullptr;
+    TTimer* Timer1 = nullptr;
 
     int Seconds = 0;
     std::vector<std::string> Log;
@@ -37,8 +46,8 @@ public:
     TModalResult LastQueryAnswer = mrNone;
     TModalResult LastDialogResult = mrNone;
     // F2 enables the running clock timer again: the milliseconds since its last tick then, and
-    // from then to its next tick, are logged as "reenable:<before>:<after>" (a timer that kept its
-    // period gives a sum of about one second).
+    // from then to its next tick, are logged as "reenable-at:<before>" and "reenable-next:<after>"
+    // (a timer that kept its period gives a sum of about one second).
     std::function<long()> NowMs;
     long LastTickMs = 0;
     long ReenabledMs = -1;
@@ -62,10 +71,15 @@ public:
 };
 
 // The modal dialog the sample opens: a caption, a label and a button that closes it with mrOk.
+// Built from SampleDialog.dfm.
 class TSampleDialog : public TForm {
 public:
     explicit TSampleDialog(TComponent* owner);
-    TLabel* Label1;
-    TSpeedButton* OkButton;
+
+    TLabel* Label1 = nullptr;
+    TSpeedButton* OkButton = nullptr;
     int Activations = 0;
+
+    void FormActivate(TObject* Sender);
+    void OkButtonClick(TObject* Sender);
 };
