@@ -1,7 +1,9 @@
-// The sample program: the sample window in a real window, for the real-window tests and the
-// measurements. Usage: brum_ui_sample [--first-frame | --timer MS TICKS]. On exit it writes
-// "sample-log.txt" in the current folder: the clock's seconds, the edit box's text and the log.
+// The sample program: the sample window, read from its description, in a real window, for the
+// real-window tests and the measurements. Usage: brum_ui_sample [--first-frame | --timer MS TICKS].
+// On exit it writes "sample-log.txt" in the current folder: the clock's seconds, the edit box's
+// text and the log.
 #include "platform/Application.h"
+#include "platform/FormReader.h"
 #include "platform/Timer.h"
 #include "tests/ui/sample/SampleForm.h"
 
@@ -78,7 +80,14 @@ int main(int argc, char** argv) {
         TBitmap icon = MakeIcon();
         app.SetIcon(&icon);
         TSampleForm* form = nullptr;
-        app.CreateForm(form);
+        try {
+            app.CreateForm(form);
+        } catch (const EFormError& e) {
+            // A description that cannot be read stops the program before any window shows, with
+            // the message where the user sees it.
+            ShowFormError(e);
+            return 1;
+        }
         form->NowMs = MillisecondsSinceStart;
         form->OnDestroyed = WriteLog;
         if (firstFrame) {
