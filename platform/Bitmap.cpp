@@ -5,6 +5,7 @@
 #include "platform/Canvas.h"
 #include "platform/PixelAccess.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 
@@ -53,6 +54,12 @@ int StrideFor(int width, TPixelFormat format) {
 
 } // namespace
 
+std::uint64_t TBitmap::NextSerial() {
+    // Starts at 1, so a cache can take 0 for an empty slot.
+    static std::atomic<std::uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 TBitmap::TBitmap() : FCanvas(std::make_unique<TCanvas>(*this)) {}
 
 TBitmap::TBitmap(int width, int height, TPixelFormat format) : TBitmap() {
@@ -74,6 +81,8 @@ TBitmap::~TBitmap() = default;
 
 void TBitmap::Assign(const TBitmap& source) {
     if (&source == this) return;
+    FSerial = NextSerial();
+    ++FGeneration;
     FWidth = source.FWidth;
     FHeight = source.FHeight;
     FStride = source.FStride;
@@ -133,6 +142,7 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keepPi
     FFormat = fresh.FFormat;
     FBits = std::move(fresh.FBits);
     FPalette = std::move(fresh.FPalette);
+    ++FGeneration;
 }
 
 void TBitmap::SetWidth(int width) { SetSize(width, FHeight); }
@@ -150,7 +160,11 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     Changed();
 }
 
-std::uint8_t* TBitmap::ScanLine(int y) { return FBits.data() + static_cast<std::size_t>(y) * FStride; }
+std::uint8_t* TBitmap::ScanLine(int y) {
+    // The caller may write through the row: whatever was derived from the pixels is now stale.
+    ++FGeneration;
+    return FBits.data() + static_cast<std::size_t>(y) * FStride;
+}
 
 const std::uint8_t* TBitmap::ScanLine(int y) const {
     return FBits.data() + static_cast<std::size_t>(y) * FStride;
@@ -246,6 +260,7 @@ void TBitmap::LoadFromBMP(std::span<const std::uint8_t> bytes) {
     FFormat = loaded.FFormat;
     FBits = std::move(loaded.FBits);
     FPalette = std::move(loaded.FPalette);
+    ++FGeneration;
     Changed();
 }
 

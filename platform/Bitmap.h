@@ -91,7 +91,16 @@ public:
     void SaveToFile(const std::string& fileName) const;
 
     TChangeNotifier OnChange;
-    void Changed() { OnChange.Notify(); }
+    void Changed() {
+        ++FGeneration;
+        OnChange.Notify();
+    }
+
+    // For caches of data derived from the picture: Serial() belongs to this bitmap alone for the
+    // life of the process (a copy or an assignment gets a fresh one), and Generation() moves on
+    // with every change of size, format, palette or pixels, including each non-const ScanLine.
+    std::uint64_t Serial() const { return FSerial; }
+    std::uint64_t Generation() const { return FGeneration; }
 
     // Raw storage value of a pixel (index, or packed bits of the format); for the drawing code.
     std::uint32_t RawPixel(int x, int y) const;
@@ -102,6 +111,7 @@ public:
 
 private:
     void Reallocate(int width, int height, TPixelFormat format, bool keepPixels);
+    static std::uint64_t NextSerial();
 
     int FWidth = 0;
     int FHeight = 0;
@@ -112,6 +122,8 @@ private:
     TColor FTransparentColor = clBlack;
     TTransparentMode FTransparentMode = tmAuto;
     std::unique_ptr<TCanvas> FCanvas;
+    std::uint64_t FSerial = NextSerial();
+    std::uint64_t FGeneration = 0;
 };
 
 // The palette a palette format starts with: black and white; the sixteen standard colours; or

@@ -187,6 +187,37 @@ void Palette8To565(const std::uint8_t* const* sourceRows, std::uint8_t* const* d
     }
 }
 
+// 5-6-5 pixels sampled at the given columns, for a group of rows that share the column offsets,
+// the same way as Palette8To565 but from a picture already turned into 5-6-5: one load a pixel.
+template <int Rows>
+void Sample565(const std::uint16_t* const* sourceRows, std::uint8_t* const* destRows, const int* x, std::size_t n) {
+    std::array<const std::uint16_t*, Rows> s;
+    std::array<std::uint8_t*, Rows> d;
+    for (int r = 0; r < Rows; ++r) {
+        s[r] = sourceRows[r];
+        d[r] = destRows[r];
+    }
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (const std::size_t whole = n & ~std::size_t{7}; i < whole; i += 8) {
+        __m128i eight[Rows];
+        for (int r = 0; r < Rows; ++r) eight[r] = _mm_setzero_si128();
+        const auto lane = [&]<int K>(std::integral_constant<int, K>) {
+            const auto a = static_cast<std::size_t>(x[i + K]);
+            for (int r = 0; r < Rows; ++r) eight[r] = _mm_insert_epi16(eight[r], s[r][a], K);
+        };
+        [&]<int... K>(std::integer_sequence<int, K...>) {
+            (lane(std::integral_constant<int, K>{}), ...);
+        }(std::make_integer_sequence<int, 8>{});
+        for (int r = 0; r < Rows; ++r) _mm_storeu_si128(reinterpret_cast<__m128i*>(d[r] + 2 * i), eight[r]);
+    }
+#endif
+    for (; i < n; ++i) {
+        const auto a = static_cast<std::size_t>(x[i]);
+        for (int r = 0; r < Rows; ++r) Store16(d[r] + 2 * i, s[r][a]);
+    }
+}
+
 // The source positions sampled along one axis: for each of Count destination positions from
 // First, the source index under it, or -1 where that lies outside 0 <= index < Limit. Kept
 // between calls: a board draws the same picture into cells of one size over and over, and then
@@ -216,6 +247,18 @@ struct TAxisTable {
     }
 };
 
+// An 8-bit palette picture turned into 5-6-5 at its own size (rows without padding), so that
+// drawing it again costs one load a pixel. It serves while the picture's serial and generation
+// and its palette are the ones it was made from.
+struct TConverted565 {
+    std::uint64_t Serial = 0; // 0: unused
+    std::uint64_t Generation = 0;
+    std::vector<TColor> Palette;
+    int Width = 0;
+    std::vector<std::uint16_t> Pixels;
+    std::uint64_t LastUse = 0;
+};
+
 // Tables a blit needs, kept between calls so that drawing allocates nothing once warm.
 struct TBlitScratch {
     TAxisTable Columns;
@@ -224,6 +267,10 @@ struct TBlitScratch {
     std::vector<TColor> Palette;
     std::array<std::uint16_t, 256> Palette565{};
     bool HavePalette565 = false;
+    // Pictures drawn lately, least recently used replaced first; a board shows a handful of
+    // pictures over and over.
+    std::array<TConverted565, 12> Converted;
+    std::uint64_t Uses = 0;
 };
 
 TBlitScratch& Scratch() {
@@ -243,6 +290,42 @@ const std::uint16_t* Palette565(const std::vector<TColor>& palette) {
     scratch.Palette = palette;
     scratch.HavePalette565 = true;
     return scratch.Palette565.data();
+}
+
+// Pictures above this many pixels are sampled straight from their indices instead, so the cache
+// stays small.
+constexpr std::size_t MaxConvertedPixels = std::size_t{1} << 18;
+
+// The 5-6-5 copy of an 8-bit palette picture, from the cache or made now; null when the picture
+// is too large to keep.
+const TConverted565* Converted565(const TBitmap& picture) {
+    const std::size_t w = static_cast<std::size_t>(picture.Width());
+    const std::size_t h = static_cast<std::size_t>(picture.Height());
+    if (w * h > MaxConvertedPixels) return nullptr;
+    TBlitScratch& scratch = Scratch();
+    ++scratch.Uses;
+    TConverted565* slot = &scratch.Converted[0];
+    for (TConverted565& entry : scratch.Converted) {
+        if (entry.Serial == picture.Serial() && entry.Generation == picture.Generation() &&
+            entry.Palette == picture.Palette()) {
+            entry.LastUse = scratch.Uses;
+            return &entry;
+        }
+        if (entry.LastUse < slot->LastUse) slot = &entry;
+    }
+    const std::uint16_t* lut = Palette565(picture.Palette());
+    slot->Pixels.resize(w * h);
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t* row = picture.ScanLine(static_cast<int>(y));
+        std::uint16_t* out = slot->Pixels.data() + y * w;
+        for (std::size_t x = 0; x < w; ++x) out[x] = lut[row[x]];
+    }
+    slot->Serial = picture.Serial();
+    slot->Generation = picture.Generation();
+    slot->Palette = picture.Palette();
+    slot->Width = static_cast<int>(w);
+    slot->LastUse = scratch.Uses;
+    return slot;
 }
 
 // How source pixels reach the destination.
@@ -308,13 +391,30 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
     if (opaque && sf == pf8bit && df == pf16bit) {
         // A palette picture onto 5-6-5 (a piece in its cell): groups of four rows through the
         // palette's 5-6-5 table; rows whose source lies outside the picture stay as they were.
-        const std::uint16_t* lut = Palette565(source.Palette());
         TAxisTable& rows = Scratch().Rows;
         rows.Sample(visible.Top - d.Top, visible.Height(), dh, s.Top, sh, source.Height());
-        const std::uint8_t* sourceBits = source.ScanLine(0);
-        const auto sourceStride = static_cast<std::ptrdiff_t>(source.BytesPerLine());
         std::uint8_t* destBits = dest.ScanLine(visible.Top) + 2 * static_cast<std::ptrdiff_t>(visible.Left);
         const auto destStride = static_cast<std::ptrdiff_t>(dest.BytesPerLine());
+        if (const TConverted565* converted = Converted565(source)) {
+            const std::uint16_t* sourceRows[4];
+            std::uint8_t* destRows[4];
+            int grouped = 0;
+            for (std::size_t r = 0; r < rows.Index.size(); ++r) {
+                const int sy = rows.Index[r];
+                if (sy < 0) continue;
+                sourceRows[grouped] = converted->Pixels.data() + static_cast<std::ptrdiff_t>(sy) * converted->Width;
+                destRows[grouped] = destBits + static_cast<std::ptrdiff_t>(r) * destStride;
+                if (++grouped == 4) {
+                    Sample565<4>(sourceRows, destRows, xs.data(), n);
+                    grouped = 0;
+                }
+            }
+            for (int r = 0; r < grouped; ++r) Sample565<1>(sourceRows + r, destRows + r, xs.data(), n);
+            return;
+        }
+        const std::uint16_t* lut = Palette565(source.Palette());
+        const std::uint8_t* sourceBits = source.ScanLine(0);
+        const auto sourceStride = static_cast<std::ptrdiff_t>(source.BytesPerLine());
         const std::uint8_t* sourceRows[4];
         std::uint8_t* destRows[4];
         int grouped = 0;

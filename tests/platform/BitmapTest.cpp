@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 TEST(TBitmap, WrittenColoursKeepThePrecisionOfTheFormat) {
@@ -122,6 +125,55 @@ TEST(TBitmap, CopiesAreIndependentAndHaveTheirOwnCanvas) {
     EXPECT_EQ(c.PixelFormat(), pf16bit);
     EXPECT_EQ(c.Pixels(1, 1), clLime);
     EXPECT_EQ(&c.Canvas().Bitmap(), &c);
+}
+
+// What caches of converted pictures rely on: a serial no other bitmap shares (copies and
+// assignments included), and a generation that moves with every way of changing the picture.
+TEST(TBitmap, EveryChangeMovesTheGenerationAndCopiesGetTheirOwnSerial) {
+    struct Case {
+        const char* What;
+        std::function<void(TBitmap&)> Change;
+    };
+    const TBitmap other(3, 2, pf8bit);
+    const std::vector<std::uint8_t> file = TBitmap(4, 4, pf8bit).SaveToBMP();
+    const Case cases[] = {
+        {"writable row", [](TBitmap& b) { b.ScanLine(1)[0] = 7; }},
+        {"announced change", [](TBitmap& b) { b.Changed(); }},
+        {"raw pixel", [](TBitmap& b) { b.SetRawPixel(1, 1, 9); }},
+        {"pixel", [](TBitmap& b) { b.SetPixels(0, 0, clRed); }},
+        {"size", [](TBitmap& b) { b.SetSize(6, 5); }},
+        {"format", [](TBitmap& b) { b.SetPixelFormat(pf4bit); }},
+        {"palette", [](TBitmap& b) { b.SetPalette({clRed, clBlue}); }},
+        {"canvas fill", [](TBitmap& b) { b.Canvas().FillRect(Rect(0, 0, 2, 2)); }},
+        {"canvas pixel", [](TBitmap& b) { b.Canvas().SetPixels(1, 0, clLime); }},
+        {"canvas copy", [&](TBitmap& b) { b.Canvas().Draw(0, 0, other); }},
+        {"assignment", [&](TBitmap& b) { b = other; }},
+        {"loading", [&](TBitmap& b) { b.LoadFromBMP(file); }},
+    };
+    for (const Case& c : cases) {
+        TBitmap b(5, 4, pf8bit);
+        const std::uint64_t serial = b.Serial(), generation = b.Generation();
+        c.Change(b);
+        EXPECT_NE(b.Generation(), generation) << c.What;
+        if (std::string(c.What) != "assignment") {
+            EXPECT_EQ(b.Serial(), serial) << c.What;
+        }
+    }
+
+    TBitmap a(2, 2, pf8bit);
+    const std::uint64_t generation = a.Generation();
+    EXPECT_EQ(a.Pixels(1, 1), clWhite);
+    EXPECT_EQ(std::as_const(a).ScanLine(0)[0], a.RawPixel(0, 0));
+    EXPECT_EQ(a.Generation(), generation) << "reading changes nothing";
+
+    const TBitmap copy(a);
+    TBitmap assigned;
+    const std::uint64_t before = assigned.Serial();
+    assigned = a;
+    EXPECT_NE(copy.Serial(), a.Serial());
+    EXPECT_NE(assigned.Serial(), a.Serial());
+    EXPECT_NE(assigned.Serial(), before);
+    EXPECT_NE(assigned.Serial(), copy.Serial());
 }
 
 TEST(TBitmap, ChangeNotificationReachesEveryListenerUntilItLeaves) {

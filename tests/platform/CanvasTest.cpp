@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -262,6 +263,93 @@ TEST(TCanvas, WholeRowCopiesMatchAPixelByPixelReference) {
         const int sx = static_cast<int>((2LL * (at.X - 1) + 1) * 95 / (2 * 66));
         const int sy = static_cast<int>((2LL * at.Y + 1) * 167 / (2 * 57));
         EXPECT_EQ(again.Pixels(at.X, at.Y), Stored(pf16bit, reversed[picture.RawPixel(sx, sy)])) << at.X << "," << at.Y;
+    }
+}
+
+// A palette picture drawn into a cell, changed in every way a picture can change, and drawn
+// again: each drawing shows the picture as it is now, pixel for pixel, never as it was when it
+// was drawn before.
+TEST(TCanvas, RedrawnPictureShowsItsLatestPixelsAndPalette) {
+    const auto expectDrawn = [](const TBitmap& picture, const char* what) {
+        TBitmap dest(70, 60, pf16bit);
+        const TRect cell = Rect(1, 2, 67, 59);
+        dest.Canvas().StretchDraw(cell, picture);
+        ExpectPixels(
+            dest,
+            [&](int x, int y) -> TColor {
+                if (!cell.Contains(x, y)) return Stored(pf16bit, clWhite);
+                const int sx = static_cast<int>((2LL * (x - cell.Left) + 1) * picture.Width() / (2LL * cell.Width()));
+                const int sy = static_cast<int>((2LL * (y - cell.Top) + 1) * picture.Height() / (2LL * cell.Height()));
+                return Stored(pf16bit, picture.Pixels(sx, sy));
+            },
+            what);
+    };
+    TBitmap picture(95, 167, pf8bit);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) picture.SetRawPixel(x, y, static_cast<std::uint32_t>((x * 5 + y * 3) % 256));
+    expectDrawn(picture, "first drawing");
+
+    for (int y = 0; y < picture.Height(); ++y) {
+        std::uint8_t* row = picture.ScanLine(y);
+        for (int x = 0; x < picture.Width(); ++x) row[x] = static_cast<std::uint8_t>(255 - row[x]);
+    }
+    picture.Changed();
+    expectDrawn(picture, "after writing through its rows");
+
+    picture.Canvas().Brush.Color = clRed;
+    picture.Canvas().FillRect(Rect(10, 20, 80, 120));
+    picture.Canvas().SetPixels(50, 60, clLime);
+    picture.Canvas().Pen.Color = clBlue;
+    picture.Canvas().MoveTo(0, 0);
+    picture.Canvas().LineTo(94, 166);
+    expectDrawn(picture, "after drawing on its canvas");
+
+    std::vector<TColor> palette = picture.Palette();
+    std::reverse(palette.begin(), palette.end());
+    picture.SetPalette(palette);
+    expectDrawn(picture, "after a new palette");
+
+    picture.SetSize(40, 90);
+    expectDrawn(picture, "after resizing");
+
+    TBitmap other(95, 167, pf8bit);
+    for (int y = 0; y < other.Height(); ++y)
+        for (int x = 0; x < other.Width(); ++x) other.SetRawPixel(x, y, static_cast<std::uint32_t>((x * y) % 256));
+    expectDrawn(other, "another picture");
+    picture = other;
+    expectDrawn(picture, "after assigning another picture to it");
+    picture.LoadFromBMP(Pattern(95, 167, pf8bit).SaveToBMP());
+    expectDrawn(picture, "after loading a file into it");
+}
+
+// Many pictures in turn, more than are remembered between drawings, and pictures made one after
+// another in the same place in memory: each drawing shows its own picture.
+TEST(TCanvas, ManyPicturesDrawnInTurnEachShowThemselves) {
+    std::vector<TBitmap> pictures;
+    for (int i = 0; i < 20; ++i) {
+        TBitmap& p = pictures.emplace_back(23, 17, pf8bit);
+        for (int y = 0; y < p.Height(); ++y)
+            for (int x = 0; x < p.Width(); ++x) p.SetRawPixel(x, y, static_cast<std::uint32_t>((x + y * 23 + i * 41) % 256));
+    }
+    const auto expectShows = [](const TBitmap& picture, const char* what) {
+        TBitmap dest(11, 9, pf16bit);
+        dest.Canvas().StretchDraw(Rect(0, 0, 11, 9), picture);
+        ExpectPixels(
+            dest,
+            [&](int x, int y) -> TColor {
+                return Stored(pf16bit, picture.Pixels(static_cast<int>((2 * x + 1) * 23 / 22), static_cast<int>((2 * y + 1) * 17 / 18)));
+            },
+            what);
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const TBitmap& p : pictures) expectShows(p, "one of many");
+
+    std::optional<TBitmap> reused;
+    for (int i = 0; i < 3; ++i) {
+        reused.emplace(23, 17, pf8bit);
+        reused->Canvas().Brush.Color = i == 0 ? clRed : i == 1 ? clGreen : clBlue;
+        reused->Canvas().FillRect(Rect(0, 0, 23, 17));
+        expectShows(*reused, "a new picture where the last one was");
     }
 }
 
