@@ -151,15 +151,17 @@ void Row565To32(const TAlias16* sp, TAlias32* dp, std::size_t n) {
     for (; i < n; ++i) dp[i] = Expand565(sp[i]);
 }
 
-// Palette indices through a 5-6-5 table, for a group of rows that share the column offsets:
-// each offset is loaded once for the whole group. With SSE2 each table entry is loaded straight
-// into its lane of an eight-pixel register, which is stored whole. No clipping or bounds checks
-// here: the caller has clipped the rows and checked that every offset lies inside them.
-template <int Rows>
-void Palette8To565(const std::uint8_t* const* sourceRows, std::uint8_t* const* destRows, const int* x,
-                   std::size_t n, const std::uint16_t* lut) {
+// 5-6-5 pixels sampled at the given columns, for a group of rows that share the column offsets:
+// each offset is loaded once for the whole group, and Fetch(row, column) gives the pixel (a
+// palette index through a 5-6-5 table, or a 5-6-5 pixel as it stands). With SSE2 each pixel is
+// loaded straight into its lane of an eight-pixel register, which is stored whole. No clipping or
+// bounds checks here: the caller has clipped the rows and checked that every offset lies inside
+// them.
+template <int Rows, class TPixel, class TFetch>
+void SampleRows565(const TPixel* const* sourceRows, std::uint8_t* const* destRows, const int* x, std::size_t n,
+                   TFetch fetch) {
     // Local copies, so stores into the rows cannot make the compiler reload them.
-    std::array<const std::uint8_t*, Rows> s;
+    std::array<const TPixel*, Rows> s;
     std::array<std::uint8_t*, Rows> d;
     for (int r = 0; r < Rows; ++r) {
         s[r] = sourceRows[r];
@@ -173,7 +175,7 @@ void Palette8To565(const std::uint8_t* const* sourceRows, std::uint8_t* const* d
         // The lane number must be a constant, hence one step per lane.
         const auto lane = [&]<int K>(std::integral_constant<int, K>) {
             const auto a = static_cast<std::size_t>(x[i + K]);
-            for (int r = 0; r < Rows; ++r) eight[r] = _mm_insert_epi16(eight[r], lut[s[r][a]], K);
+            for (int r = 0; r < Rows; ++r) eight[r] = _mm_insert_epi16(eight[r], fetch(s[r], a), K);
         };
         [&]<int... K>(std::integer_sequence<int, K...>) {
             (lane(std::integral_constant<int, K>{}), ...);
@@ -183,39 +185,22 @@ void Palette8To565(const std::uint8_t* const* sourceRows, std::uint8_t* const* d
 #endif
     for (; i < n; ++i) {
         const auto a = static_cast<std::size_t>(x[i]);
-        for (int r = 0; r < Rows; ++r) Store16(d[r] + 2 * i, lut[s[r][a]]);
+        for (int r = 0; r < Rows; ++r) Store16(d[r] + 2 * i, fetch(s[r], a));
     }
 }
 
-// 5-6-5 pixels sampled at the given columns, for a group of rows that share the column offsets,
-// the same way as Palette8To565 but from a picture already turned into 5-6-5: one load a pixel.
+// Palette indices through the palette's 5-6-5 table.
+template <int Rows>
+void Palette8To565(const std::uint8_t* const* sourceRows, std::uint8_t* const* destRows, const int* x,
+                   std::size_t n, const std::uint16_t* lut) {
+    SampleRows565<Rows>(sourceRows, destRows, x, n,
+                        [lut](const std::uint8_t* row, std::size_t a) { return lut[row[a]]; });
+}
+
+// A picture already turned into 5-6-5: one load a pixel.
 template <int Rows>
 void Sample565(const std::uint16_t* const* sourceRows, std::uint8_t* const* destRows, const int* x, std::size_t n) {
-    std::array<const std::uint16_t*, Rows> s;
-    std::array<std::uint8_t*, Rows> d;
-    for (int r = 0; r < Rows; ++r) {
-        s[r] = sourceRows[r];
-        d[r] = destRows[r];
-    }
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    for (const std::size_t whole = n & ~std::size_t{7}; i < whole; i += 8) {
-        __m128i eight[Rows];
-        for (int r = 0; r < Rows; ++r) eight[r] = _mm_setzero_si128();
-        const auto lane = [&]<int K>(std::integral_constant<int, K>) {
-            const auto a = static_cast<std::size_t>(x[i + K]);
-            for (int r = 0; r < Rows; ++r) eight[r] = _mm_insert_epi16(eight[r], s[r][a], K);
-        };
-        [&]<int... K>(std::integer_sequence<int, K...>) {
-            (lane(std::integral_constant<int, K>{}), ...);
-        }(std::make_integer_sequence<int, 8>{});
-        for (int r = 0; r < Rows; ++r) _mm_storeu_si128(reinterpret_cast<__m128i*>(d[r] + 2 * i), eight[r]);
-    }
-#endif
-    for (; i < n; ++i) {
-        const auto a = static_cast<std::size_t>(x[i]);
-        for (int r = 0; r < Rows; ++r) Store16(d[r] + 2 * i, s[r][a]);
-    }
+    SampleRows565<Rows>(sourceRows, destRows, x, n, [](const std::uint16_t* row, std::size_t a) { return row[a]; });
 }
 
 // The source positions sampled along one axis: for each of Count destination positions from
