@@ -17,6 +17,7 @@
 #include "platform/Cp1251.h"
 #include "results/ResultLine.h"
 #include "results/ResultsTable.h"
+#include "tests/results/ReferenceLines.h"
 
 namespace {
 
@@ -48,29 +49,6 @@ public:
 private:
   std::string FPath;
 };
-
-// The line rules stated the slow way: cut at NUL, turn every line end into LF, split at LF, and
-// drop the empty piece after a final LF.
-Lines ReferenceSplit(std::string text) {
-  text = text.substr(0, text.find('\0'));
-  std::string unified;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    unified.push_back(text[i] == '\r' ? '\n' : text[i]);
-  }
-  Lines lines;
-  std::string current;
-  for (const char c : unified) {
-    if (c == '\n') {
-      lines.push_back(current);
-      current.clear();
-    } else {
-      current.push_back(c);
-    }
-  }
-  if (!current.empty()) lines.push_back(current);
-  return lines;
-}
 
 Lines LinesOf(const TResultsTable& table) {
   Lines lines;

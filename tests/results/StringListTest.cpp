@@ -1,5 +1,6 @@
 // Tests of TStringList: splitting text into lines, writing it back, and loading and saving files.
 #include "platform/StringList.h"
+#include "tests/results/ReferenceLines.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -42,29 +43,6 @@ TEST(StringListTest, SplitsTextAtEveryKindOfLineEnd) {
     list.SetText(c.text);
     EXPECT_EQ(list.Lines(), c.lines) << testing::PrintToString(c.text);
   }
-}
-
-// The line rules stated the slow way: cut at NUL, turn every line end into LF, split at LF, and
-// drop the empty piece after a final LF.
-Lines ReferenceSplit(std::string text) {
-  text = text.substr(0, text.find('\0'));
-  std::string unified;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    unified.push_back(text[i] == '\r' ? '\n' : text[i]);
-  }
-  Lines lines;
-  std::string current;
-  for (const char c : unified) {
-    if (c == '\n') {
-      lines.push_back(current);
-      current.clear();
-    } else {
-      current.push_back(c);
-    }
-  }
-  if (!current.empty()) lines.push_back(current);
-  return lines;
 }
 
 TEST(StringListTest, SplitsEveryShortTextLikeTheReferenceAndWritesItBackInCrLf) {
