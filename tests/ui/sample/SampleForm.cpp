@@ -5,16 +5,23 @@
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 
-// The descriptions' texts, compiled in from Sample.dfm and SampleDialog.dfm by the build.
-extern const std::string_view SampleFormDescription;
-extern const std::string_view SampleDialogDescription;
+// The descriptions, compiled in from Sample.dfm and SampleDialog.dfm by the build, the same way
+// as the files of assets/.
+extern const std::uint8_t BrumAssetData_SampleFormDescription[];
+extern const std::size_t BrumAssetSize_SampleFormDescription;
+extern const std::uint8_t BrumAssetData_SampleDialogDescription[];
+extern const std::size_t BrumAssetSize_SampleDialogDescription;
 
 namespace {
-std::span<const std::uint8_t> Bytes(std::string_view text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
+const std::span<const std::uint8_t> SampleFormBytes(BrumAssetData_SampleFormDescription,
+                                                    BrumAssetSize_SampleFormDescription);
+const std::span<const std::uint8_t> SampleDialogBytes(BrumAssetData_SampleDialogDescription,
+                                                      BrumAssetSize_SampleDialogDescription);
 
 // Both forms' classes, registered once, before the first description naming them is read.
 void RegisterSampleClasses() {
@@ -28,13 +35,13 @@ void RegisterSampleClasses() {
 } // namespace
 
 std::string_view TSampleForm::DescriptionText() {
-    return SampleFormDescription;
+    return {reinterpret_cast<const char*>(SampleFormBytes.data()), SampleFormBytes.size()};
 }
 
 TFileResolver TSampleForm::Resolver() {
     return [](std::string_view name) -> std::optional<std::span<const std::uint8_t>> {
-        if (name == "Sample.dfm") return Bytes(SampleFormDescription);
-        if (name == "SampleDialog.dfm") return Bytes(SampleDialogDescription);
+        if (name == "Sample.dfm") return SampleFormBytes;
+        if (name == "SampleDialog.dfm") return SampleDialogBytes;
         return FindAsset(name);
     };
 }
