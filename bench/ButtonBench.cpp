@@ -3,10 +3,10 @@
 // same run (vs_baseline = paint time / copy time, in thread CPU time).
 #include "assets/Assets.h"
 #include "controls/Orvcool.h"
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Image.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/ui/Image.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Canvas hot paths beside their physical baselines (memcpy or memset of the same bytes), measured
 // in one run; each hot path's row carries vs_baseline = its CPU time / its baseline's CPU time.
-#include "platform/Bitmap.h"
-#include "platform/Canvas.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 
 #include <benchmark/benchmark.h>
 

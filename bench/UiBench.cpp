@@ -1,11 +1,11 @@
 // Figures of the control layer's hot paths on the headless backend, each beside a memset of the
 // same number of bytes: repainting a whole 1920 x 960 window, and one timer tick that draws a cell
 // from its handler and is presented.
-#include "platform/Application.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/PaintBox.h"
-#include "platform/Panel.h"
-#include "platform/Timer.h"
+#include "platform/ui/Application.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/ui/PaintBox.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Timer.h"
 
 #include <benchmark/benchmark.h>
 

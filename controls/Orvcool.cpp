@@ -1,8 +1,8 @@
 // The picture button: properties, mouse states, background snapshot, tiled fill and painting.
 #include "controls/Orvcool.h"
 
-#include "platform/Canvas.h"
-#include "platform/Image.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/ui/Image.h"
 
 #include <algorithm>
 #include <exception>

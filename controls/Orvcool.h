@@ -2,9 +2,9 @@
 // hot tracking, bevel and see-through background copied from an image beneath it.
 #pragma once
 
-#include "platform/Bitmap.h"
-#include "platform/ChangeNotifier.h"
-#include "platform/SpeedButton.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/ChangeNotifier.h"
+#include "platform/ui/SpeedButton.h"
 
 #include <cstdint>
 #include <string>

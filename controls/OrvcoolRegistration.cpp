@@ -2,8 +2,8 @@
 #include "controls/OrvcoolRegistration.h"
 
 #include "controls/Orvcool.h"
-#include "platform/ClassRegistry.h"
-#include "platform/Image.h"
+#include "platform/forms/ClassRegistry.h"
+#include "platform/ui/Image.h"
 
 void RegisterOrvcoolClasses(TClassRegistry& registry) {
     using C = TOrvCoolBtn;

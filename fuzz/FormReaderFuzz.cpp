@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Application.h"
-#include "platform/BmpFile.h"
-#include "platform/Form.h"
-#include "platform/FormReader.h"
-#include "platform/FormWriter.h"
-#include "platform/HeadlessBackend.h"
+#include "platform/ui/Application.h"
+#include "platform/graphics/BmpFile.h"
+#include "platform/ui/Form.h"
+#include "platform/forms/FormReader.h"
+#include "platform/forms/FormWriter.h"
+#include "platform/backends/HeadlessBackend.h"
 
 namespace {
 

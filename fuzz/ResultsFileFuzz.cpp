@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Cp1251.h"
+#include "platform/system/Cp1251.h"
 #include "results/ResultLine.h"
 #include "results/ResultsTable.h"
-#include "tests/results/ReferenceLines.h"
+#include "tests/kit/ReferenceLines.h"
 
 namespace {
 

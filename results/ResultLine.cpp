@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstdio>
 
-#include "platform/Cp1251.h"
+#include "platform/system/Cp1251.h"
 
 namespace {
 

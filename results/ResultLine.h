@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/SysUtils.h"
+#include "platform/system/SysUtils.h"
 
 inline constexpr int ResultDateWidth = 8;
 inline constexpr int ResultNameStart = 14;  // 0-based index of the name's first byte

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/StringList.h"
+#include "platform/system/StringList.h"
 
 inline constexpr int MaxResults = 8;
 inline constexpr const char* ResultsFileName = "Scores.tbl";

@@ -2,8 +2,8 @@
 // the drawing relies on, and piece shapes that tell the kinds apart without their colours.
 #include "assets/Assets.h"
 #include "game/Board.h"
-#include "platform/Bitmap.h"
-#include "platform/Graphics.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Graphics.h"
 
 #include <gtest/gtest.h>
 

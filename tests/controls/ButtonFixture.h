@@ -2,8 +2,8 @@
 #pragma once
 
 #include "controls/Orvcool.h"
-#include "platform/Form.h"
-#include "platform/Image.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Image.h"
 #include "tests/kit/UiKit.h"
 
 #include <gtest/gtest.h>

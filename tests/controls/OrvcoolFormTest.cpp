@@ -1,10 +1,11 @@
 // The picture button in form descriptions: what is read, when the image is linked, what is written.
+#include "assets/Assets.h"
 #include "controls/Orvcool.h"
 #include "controls/OrvcoolRegistration.h"
-#include "platform/FormReader.h"
-#include "platform/FormWriter.h"
-#include "platform/Image.h"
-#include "platform/StandardClasses.h"
+#include "platform/forms/FormReader.h"
+#include "platform/forms/FormWriter.h"
+#include "platform/ui/Image.h"
+#include "platform/forms/StandardClasses.h"
 #include "tests/kit/UiKit.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ protected:
         bindings.Handler("OrvCoolBtn1Click", TNotifyEvent([this](TObject*) { ++clicks; }))
             .Field("OrvCoolBtn1", btn)
             .Field("Image1", image);
-        TFormReader(registry).ReadText(*form, text, "Banner.dfm", bindings);
+        TFormReader(registry).SetResolver(FindAsset).ReadText(*form, text, "Banner.dfm", bindings);
     }
     std::string Write() { return TFormWriter(registry).Write(*form); }
 
@@ -115,7 +116,7 @@ TEST_F(ButtonFormTest, WhatIsWrittenReadsBackToTheSameText) {
     const std::string first = Write();
     TForm* again = nullptr;
     kit.App().CreateForm(again);
-    TFormReader(registry).ReadText(
+    TFormReader(registry).SetResolver(FindAsset).ReadText(
         *again, first, "Again.dfm",
         TFormBindings().Handler("OrvCoolBtn1Click", TNotifyEvent([](TObject*) {})));
     EXPECT_EQ(TFormWriter(registry).Write(*again), first);

@@ -1,8 +1,8 @@
 // The test kit: scripting input for the headless backend and reading the results.
 #include "tests/kit/UiKit.h"
 
-#include "platform/Control.h"
-#include "platform/Form.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Form.h"
 
 #include <stdexcept>
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Cp1251.h"
-#include "tests/results/TestSupport.h"
+#include "platform/system/Cp1251.h"
+#include "tests/kit/TestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "results/ResultLine.h"
-#include "tests/results/TestSupport.h"
+#include "tests/kit/TestSupport.h"
 
 namespace {
 

@@ -4,11 +4,12 @@
 // Usage: brum_button_sample [--headless DIR] (headless: writes the four looks as BMP files to DIR).
 #include "assets/Assets.h"
 #include "controls/Orvcool.h"
-#include "platform/Application.h"
-#include "platform/Form.h"
-#include "platform/HeadlessBackend.h"
-#include "platform/Image.h"
-#include "platform/Panel.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/SdlBackend.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Panel.h"
 
 #include <cstdio>
 #include <cstring>

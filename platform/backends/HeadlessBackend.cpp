@@ -1,0 +1,163 @@
+// The headless backend: windows as records, virtual time, and the scripted input of the tests.
+#include "platform/backends/HeadlessBackend.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+
+#include <algorithm>
+
+THeadlessBackend::THeadlessBackend() {
+    FClock.MakeVirtual();
+}
+
+void THeadlessBackend::PushEvent(const TBackendEvent& event) {
+    TItem item;
+    item.Kind = TItem::ikEvent;
+    item.Event = event;
+    FScript.push_back(std::move(item));
+}
+
+void THeadlessBackend::PushAdvance(TClock::TTime duration) {
+    TItem item;
+    item.Kind = TItem::ikAdvance;
+    item.Duration = duration;
+    FScript.push_back(std::move(item));
+}
+
+void THeadlessBackend::PushAction(std::function<void()> action) {
+    TItem item;
+    item.Kind = TItem::ikAction;
+    item.Action = std::move(action);
+    FScript.push_back(std::move(item));
+}
+
+void THeadlessBackend::ClearScript() {
+    FScript.clear();
+    FAdvanceTarget.reset();
+}
+
+void THeadlessBackend::SetScreen(const TRect& screen, const TRect& workArea) {
+    FScreen = screen;
+    FWorkArea = workArea;
+}
+
+THeadlessBackend::TWindow& THeadlessBackend::Window(const TForm& form) {
+    for (TWindow& w : FWindows)
+        if (w.Form == &form) return w;
+    FWindows.push_back(TWindow{&form, false, form.Caption(), nullptr});
+    return FWindows.back();
+}
+
+const THeadlessBackend::TWindow* THeadlessBackend::FindWindow(const TForm& form) const {
+    for (const TWindow& w : FWindows)
+        if (w.Form == &form) return &w;
+    return nullptr;
+}
+
+bool THeadlessBackend::WindowShown(const TForm& form) const {
+    const TWindow* w = FindWindow(form);
+    return w != nullptr && w->Shown;
+}
+
+const std::string& THeadlessBackend::WindowCaption(const TForm& form) const {
+    static const std::string none;
+    const TWindow* w = FindWindow(form);
+    return w != nullptr ? w->Caption : none;
+}
+
+const TForm* THeadlessBackend::TransientOwner(const TForm& form) const {
+    const TWindow* w = FindWindow(form);
+    return w != nullptr ? w->Owner : nullptr;
+}
+
+void THeadlessBackend::ShowWindow(TForm& form, TForm* modalOwner) {
+    TWindow& w = Window(form);
+    w.Shown = true;
+    w.Caption = form.Caption();
+    w.Owner = modalOwner;
+}
+
+void THeadlessBackend::HideWindow(TForm& form) {
+    Window(form).Shown = false;
+    if (FFocused == &form) FFocused = nullptr;
+}
+
+void THeadlessBackend::DestroyWindow(TForm& form) {
+    std::erase_if(FWindows, [&](const TWindow& w) { return w.Form == &form; });
+    if (FFocused == &form) FFocused = nullptr;
+    // Scripted events aimed at this window can no longer be delivered.
+    std::erase_if(FScript,
+                  [&](const TItem& i) { return i.Kind == TItem::ikEvent && i.Event.Window == &form; });
+}
+
+void THeadlessBackend::SetCaption(TForm& form, const std::string& caption) {
+    Window(form).Caption = caption;
+}
+
+void THeadlessBackend::SetWindowBounds(TForm&, int, int, int, int) {}
+
+void THeadlessBackend::ActivateWindow(TForm& form) {
+    FFocused = &form;
+}
+
+void THeadlessBackend::Present(TForm&, const TRect&) {
+    ++FPresentCount;
+}
+
+bool THeadlessBackend::RunFrontActions() {
+    while (!FScript.empty() && FScript.front().Kind == TItem::ikAction) {
+        std::function<void()> action = std::move(FScript.front().Action);
+        FScript.pop_front();
+        // What the action scripts comes next, before the rest of the script.
+        std::deque<TItem> rest;
+        rest.swap(FScript);
+        action();
+        for (TItem& i : rest)
+            FScript.push_back(std::move(i));
+    }
+    return !FScript.empty();
+}
+
+bool THeadlessBackend::WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) {
+    FTimePassed = false;
+    while (true) {
+        if (FAdvanceTarget) {
+            // Time passed in this wait: the timers due by now tick before anything else is taken.
+            FTimePassed = true;
+            if (deadline && *deadline < *FAdvanceTarget) {
+                FClock.SetTime(*deadline);
+                return false;
+            }
+            FClock.SetTime(*FAdvanceTarget);
+            FAdvanceTarget.reset();
+            return false;
+        }
+        if (!RunFrontActions()) {
+            std::string who = "the message loop";
+            if (Application != nullptr && Application->ModalForm() != nullptr) {
+                const TForm* modal = Application->ModalForm();
+                who = "the modal loop of \"" + (modal->Name().empty() ? modal->Caption() : modal->Name()) +
+                      "\"";
+            }
+            throw EScriptExhausted(who + " waits for input, but nothing more is scripted");
+        }
+        TItem item = std::move(FScript.front());
+        FScript.pop_front();
+        if (item.Kind == TItem::ikEvent) {
+            event = std::move(item.Event);
+            return true;
+        }
+        FAdvanceTarget = FClock.Now() + item.Duration;
+    }
+}
+
+bool THeadlessBackend::PollEvent(TBackendEvent& event) {
+    if (FTimePassed) {
+        FTimePassed = false;
+        return false;
+    }
+    if (FAdvanceTarget || !RunFrontActions() || FScript.front().Kind != TItem::ikEvent) return false;
+    event = std::move(FScript.front().Event);
+    FScript.pop_front();
+    return true;
+}

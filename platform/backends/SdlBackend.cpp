@@ -1,0 +1,470 @@
+// The SDL2 backend, the one place that includes SDL: windows, presentation through the window
+// surface, input translation.
+#include "platform/backends/SdlBackend.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/Form.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+// One SDL window per visible form, presented from the form's surface; SDL input translated into
+// the control layer's events. MakeSdlBackend (SdlBackend.h) is the only way in.
+class TSdlBackend : public TBackend {
+public:
+    TSdlBackend();
+    ~TSdlBackend() override;
+
+    TClock& Clock() override { return FClock; }
+    void ShowWindow(TForm& form, TForm* modalOwner) override;
+    void HideWindow(TForm& form) override;
+    void DestroyWindow(TForm& form) override;
+    void SetCaption(TForm& form, const std::string& caption) override;
+    void SetWindowBounds(TForm& form, int left, int top, int clientWidth, int clientHeight) override;
+    void ActivateWindow(TForm& form) override;
+    void SetIcon(const TBitmap* icon) override;
+    void Present(TForm& form, const TRect& rect) override;
+    bool WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) override;
+    bool PollEvent(TBackendEvent& event) override;
+    TRect WorkArea() override;
+    TRect ScreenRect() override;
+    std::string ClipboardText() override;
+    void SetClipboardText(const std::string& text) override;
+    bool ShowsWindows() const override { return true; }
+
+private:
+    bool Translate(const SDL_Event& sdlEvent, TBackendEvent& event);
+    TForm* FormOf(unsigned windowId) const;
+    SDL_Window* WindowOf(const TForm& form) const;
+    void ApplyIcon(SDL_Window* window) const;
+
+    TClock FClock;
+    std::map<const TForm*, SDL_Window*> FWindows;
+    // Windows of freed forms, hidden and kept for the next form with the same frame: X window ids
+    // then stay valid for the whole run, so no late request (SDL's own wake-up messages included)
+    // can name a window that no longer exists, which the X library answers by ending the program.
+    std::vector<std::pair<Uint32, SDL_Window*>> FSpare;
+    const TBitmap* FIcon = nullptr;
+};
+
+WORD VirtualKey(SDL_Scancode code) {
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return static_cast<WORD>('A' + (code - SDL_SCANCODE_A));
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return static_cast<WORD>('1' + (code - SDL_SCANCODE_1));
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+        return static_cast<WORD>(VK_F1 + (code - SDL_SCANCODE_F1));
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+        return static_cast<WORD>(VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1));
+    switch (code) {
+    case SDL_SCANCODE_0:
+        return '0';
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+        return VK_RETURN;
+    case SDL_SCANCODE_ESCAPE:
+        return VK_ESCAPE;
+    case SDL_SCANCODE_BACKSPACE:
+        return VK_BACK;
+    case SDL_SCANCODE_TAB:
+        return VK_TAB;
+    case SDL_SCANCODE_SPACE:
+        return VK_SPACE;
+    case SDL_SCANCODE_MINUS:
+        return VK_OEM_MINUS;
+    case SDL_SCANCODE_EQUALS:
+        return VK_OEM_PLUS;
+    case SDL_SCANCODE_LEFTBRACKET:
+        return VK_OEM_4;
+    case SDL_SCANCODE_RIGHTBRACKET:
+        return VK_OEM_6;
+    case SDL_SCANCODE_BACKSLASH:
+        return VK_OEM_5;
+    case SDL_SCANCODE_SEMICOLON:
+        return VK_OEM_1;
+    case SDL_SCANCODE_APOSTROPHE:
+        return VK_OEM_7;
+    case SDL_SCANCODE_GRAVE:
+        return VK_OEM_3;
+    case SDL_SCANCODE_COMMA:
+        return VK_OEM_COMMA;
+    case SDL_SCANCODE_PERIOD:
+        return VK_OEM_PERIOD;
+    case SDL_SCANCODE_SLASH:
+        return VK_OEM_2;
+    case SDL_SCANCODE_CAPSLOCK:
+        return VK_CAPITAL;
+    case SDL_SCANCODE_SCROLLLOCK:
+        return VK_SCROLL;
+    case SDL_SCANCODE_PAUSE:
+        return VK_PAUSE;
+    case SDL_SCANCODE_INSERT:
+        return VK_INSERT;
+    case SDL_SCANCODE_HOME:
+        return VK_HOME;
+    case SDL_SCANCODE_PAGEUP:
+        return VK_PRIOR;
+    case SDL_SCANCODE_DELETE:
+        return VK_DELETE;
+    case SDL_SCANCODE_END:
+        return VK_END;
+    case SDL_SCANCODE_PAGEDOWN:
+        return VK_NEXT;
+    case SDL_SCANCODE_RIGHT:
+        return VK_RIGHT;
+    case SDL_SCANCODE_LEFT:
+        return VK_LEFT;
+    case SDL_SCANCODE_DOWN:
+        return VK_DOWN;
+    case SDL_SCANCODE_UP:
+        return VK_UP;
+    case SDL_SCANCODE_NUMLOCKCLEAR:
+        return VK_NUMLOCK;
+    case SDL_SCANCODE_KP_DIVIDE:
+        return VK_DIVIDE;
+    case SDL_SCANCODE_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDL_SCANCODE_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDL_SCANCODE_KP_PLUS:
+        return VK_ADD;
+    case SDL_SCANCODE_KP_0:
+        return VK_NUMPAD0;
+    case SDL_SCANCODE_KP_PERIOD:
+        return VK_DECIMAL;
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_RCTRL:
+        return VK_CONTROL;
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_RSHIFT:
+        return VK_SHIFT;
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RALT:
+        return VK_MENU;
+    case SDL_SCANCODE_LGUI:
+        return VK_LWIN;
+    case SDL_SCANCODE_RGUI:
+        return VK_RWIN;
+    default:
+        return 0;
+    }
+}
+
+TShiftState ShiftOf(Uint16 mod) {
+    TShiftState s = 0;
+    if ((mod & KMOD_SHIFT) != 0) s |= ssShift;
+    if ((mod & KMOD_CTRL) != 0) s |= ssCtrl;
+    if ((mod & KMOD_ALT) != 0) s |= ssAlt;
+    return s;
+}
+
+TRect ToRect(const SDL_Rect& r) {
+    return Bounds(r.x, r.y, r.w, r.h);
+}
+} // namespace
+
+std::unique_ptr<TBackend> MakeSdlBackend() {
+    return std::make_unique<TSdlBackend>();
+}
+
+TSdlBackend::TSdlBackend() {
+    // Present through the window surface, not a GPU texture: faster for our whole-frame copies,
+    // far less memory, and the window keeps its modal and size hints.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Closing a window is the program's decision (the close query), never SDL's.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that activates a window is also a click, as users expect.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
+    SDL_StartTextInput();
+}
+
+TSdlBackend::~TSdlBackend() {
+    for (auto& [form, window] : FWindows)
+        SDL_DestroyWindow(window);
+    for (auto& [flags, window] : FSpare)
+        SDL_DestroyWindow(window);
+    FWindows.clear();
+    FSpare.clear();
+    SDL_Quit();
+}
+
+SDL_Window* TSdlBackend::WindowOf(const TForm& form) const {
+    auto it = FWindows.find(&form);
+    return it == FWindows.end() ? nullptr : it->second;
+}
+
+TForm* TSdlBackend::FormOf(unsigned windowId) const {
+    SDL_Window* window = SDL_GetWindowFromID(windowId);
+    for (auto& [form, w] : FWindows)
+        if (w == window) return const_cast<TForm*>(form);
+    return nullptr;
+}
+
+void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
+    SDL_Window* window = WindowOf(form);
+    int x = form.Left() + form.NonClientWidth() / 2;
+    int y = form.Top() + form.NonClientHeight() - form.NonClientWidth() / 2;
+    if (window == nullptr) {
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin)
+            flags |= SDL_WINDOW_RESIZABLE;
+        if (form.BorderStyle() == bsNone) flags |= SDL_WINDOW_BORDERLESS;
+        auto spare =
+            std::find_if(FSpare.begin(), FSpare.end(), [flags](const auto& s) { return s.first == flags; });
+        if (spare != FSpare.end()) {
+            window = spare->second;
+            FSpare.erase(spare);
+            SDL_SetWindowTitle(window, form.Caption().c_str());
+            SDL_SetWindowSize(window, std::max(1, form.ClientWidth()), std::max(1, form.ClientHeight()));
+            SDL_SetWindowPosition(window, x, y);
+        } else {
+            window = SDL_CreateWindow(form.Caption().c_str(), x, y, std::max(1, form.ClientWidth()),
+                                      std::max(1, form.ClientHeight()), flags);
+            if (window == nullptr)
+                throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
+            SDL_SetWindowData(window, "flags", reinterpret_cast<void*>(static_cast<uintptr_t>(flags)));
+            ApplyIcon(window);
+        }
+        FWindows[&form] = window;
+    } else {
+        SDL_SetWindowTitle(window, form.Caption().c_str());
+        SDL_SetWindowSize(window, std::max(1, form.ClientWidth()), std::max(1, form.ClientHeight()));
+        SDL_SetWindowPosition(window, x, y);
+    }
+    if (modalOwner != nullptr)
+        if (SDL_Window* owner = WindowOf(*modalOwner)) SDL_SetWindowModalFor(window, owner);
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+}
+
+void TSdlBackend::HideWindow(TForm& form) {
+    if (SDL_Window* window = WindowOf(form)) SDL_HideWindow(window);
+}
+
+void TSdlBackend::DestroyWindow(TForm& form) {
+    auto it = FWindows.find(&form);
+    if (it == FWindows.end()) return;
+    SDL_Window* window = it->second;
+    FWindows.erase(it);
+    SDL_HideWindow(window);
+    auto flags = static_cast<Uint32>(reinterpret_cast<uintptr_t>(SDL_GetWindowData(window, "flags")));
+    FSpare.emplace_back(flags, window);
+}
+
+void TSdlBackend::SetCaption(TForm& form, const std::string& caption) {
+    if (SDL_Window* window = WindowOf(form)) SDL_SetWindowTitle(window, caption.c_str());
+}
+
+void TSdlBackend::SetWindowBounds(TForm& form, int left, int top, int clientWidth, int clientHeight) {
+    SDL_Window* window = WindowOf(form);
+    if (window == nullptr) return;
+    SDL_SetWindowSize(window, std::max(1, clientWidth), std::max(1, clientHeight));
+    SDL_SetWindowPosition(window, left + form.NonClientWidth() / 2,
+                          top + form.NonClientHeight() - form.NonClientWidth() / 2);
+}
+
+void TSdlBackend::ActivateWindow(TForm& form) {
+    SDL_Window* window = WindowOf(form);
+    if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0) return;
+    // Without a window manager nothing else gives the focus back to the window below a dialog.
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
+}
+
+void TSdlBackend::ApplyIcon(SDL_Window* window) const {
+    if (FIcon == nullptr || FIcon->Empty()) return;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, FIcon->Width(), FIcon->Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (icon == nullptr) return;
+    TColor transparent = FIcon->TransparentColor();
+    for (int y = 0; y < FIcon->Height(); ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
+        for (int x = 0; x < FIcon->Width(); ++x) {
+            TColor c = FIcon->Pixels(x, y);
+            Uint32 alpha = FIcon->Transparent && c == transparent ? 0u : 0xFF000000u;
+            row[x] = alpha | (static_cast<Uint32>(GetRValue(c)) << 16) |
+                     (static_cast<Uint32>(GetGValue(c)) << 8) | GetBValue(c);
+        }
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+void TSdlBackend::SetIcon(const TBitmap* icon) {
+    FIcon = icon;
+    for (auto& [form, window] : FWindows)
+        ApplyIcon(window);
+}
+
+void TSdlBackend::Present(TForm& form, const TRect& rect) {
+    SDL_Window* window = WindowOf(form);
+    if (window == nullptr) return;
+    SDL_Surface* target = SDL_GetWindowSurface(window);
+    if (target == nullptr) return;
+    const TBitmap& source = form.Surface();
+    TRect r =
+        rect.Intersect(Rect(0, 0, std::min(source.Width(), target->w), std::min(source.Height(), target->h)));
+    if (r.IsEmpty()) return;
+    // The surface holds 0x00RRGGBB words, which is what an X11 window surface holds too: whole rows
+    // are copied; any other format is converted.
+    bool sameFormat = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
+                      target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    auto* dst =
+        static_cast<Uint8*>(target->pixels) + r.Top * target->pitch + r.Left * target->format->BytesPerPixel;
+    const Uint8* src = source.ScanLine(r.Top) + r.Left * 4;
+    if (sameFormat) {
+        size_t bytes = static_cast<size_t>(r.Width()) * 4;
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            std::memcpy(dst, src, bytes);
+            dst += target->pitch;
+            src += source.BytesPerLine();
+        }
+    } else {
+        SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_XRGB8888, src, source.BytesPerLine(),
+                          target->format->format, dst, target->pitch);
+    }
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    SDL_Rect area{r.Left, r.Top, r.Width(), r.Height()};
+    SDL_UpdateWindowSurfaceRects(window, &area, 1);
+}
+
+bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
+    event = TBackendEvent{};
+    switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        event.Kind = bekQuit;
+        return true;
+    case SDL_WINDOWEVENT:
+        event.Window = FormOf(e.window.windowID);
+        if (event.Window == nullptr) return false;
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            event.Kind = bekClose;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+            event.Kind = bekExpose;
+            event.Width = event.Window->ClientWidth();
+            event.Height = event.Window->ClientHeight();
+            return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            event.Kind = bekResize;
+            event.Width = e.window.data1;
+            event.Height = e.window.data2;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            event.Kind = bekFocus;
+            return true;
+        case SDL_WINDOWEVENT_LEAVE:
+            event.Kind = bekMouseLeave;
+            return true;
+        default:
+            return false;
+        }
+    case SDL_MOUSEMOTION:
+        event.Window = FormOf(e.motion.windowID);
+        event.Kind = bekMouseMove;
+        event.X = e.motion.x;
+        event.Y = e.motion.y;
+        event.Shift = ShiftOf(SDL_GetModState());
+        return event.Window != nullptr;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        event.Window = FormOf(e.button.windowID);
+        event.Kind = e.type == SDL_MOUSEBUTTONDOWN ? bekMouseDown : bekMouseUp;
+        event.X = e.button.x;
+        event.Y = e.button.y;
+        event.Shift = ShiftOf(SDL_GetModState());
+        switch (e.button.button) {
+        case SDL_BUTTON_LEFT:
+            event.Button = mbLeft;
+            break;
+        case SDL_BUTTON_RIGHT:
+            event.Button = mbRight;
+            break;
+        case SDL_BUTTON_MIDDLE:
+            event.Button = mbMiddle;
+            break;
+        default:
+            return false;
+        }
+        return event.Window != nullptr;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        event.Window = FormOf(e.key.windowID);
+        event.Kind = e.type == SDL_KEYDOWN ? bekKeyDown : bekKeyUp;
+        event.Key = VirtualKey(e.key.keysym.scancode);
+        event.Shift = ShiftOf(e.key.keysym.mod);
+        return event.Window != nullptr && event.Key != 0;
+    case SDL_TEXTINPUT:
+        event.Window = FormOf(e.text.windowID);
+        event.Kind = bekText;
+        event.Text = e.text.text;
+        return event.Window != nullptr;
+    default:
+        return false;
+    }
+}
+
+bool TSdlBackend::WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) {
+    while (true) {
+        SDL_Event e;
+        int got = 0;
+        if (!deadline) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            TClock::TTime left = *deadline - FClock.Now();
+            if (left <= TClock::TTime{0}) return false;
+            // Rounded up to the next millisecond, so the loop never wakes a little early and spins.
+            auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(ms));
+        }
+        if (got == 0) {
+            if (!deadline) return false;
+            if (FClock.Now() >= *deadline) return false;
+            continue;
+        }
+        if (Translate(e, event)) return true;
+    }
+}
+
+bool TSdlBackend::PollEvent(TBackendEvent& event) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e) != 0)
+        if (Translate(e, event)) return true;
+    return false;
+}
+
+TRect TSdlBackend::WorkArea() {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0) return ScreenRect();
+    return ToRect(r);
+}
+
+TRect TSdlBackend::ScreenRect() {
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(0, &r) != 0) return Rect(0, 0, 1024, 768);
+    return ToRect(r);
+}
+
+std::string TSdlBackend::ClipboardText() {
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return {};
+    std::string result(text);
+    SDL_free(text);
+    return result;
+}
+
+void TSdlBackend::SetClipboardText(const std::string& text) {
+    SDL_SetClipboardText(text.c_str());
+}

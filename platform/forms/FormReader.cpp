@@ -1,0 +1,278 @@
+// Building components from a parsed form description, with the fix-up pass and clean failure.
+#include "platform/forms/FormReader.h"
+
+#include "platform/ui/Application.h"
+#include "platform/graphics/BmpFile.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/forms/FormParser.h"
+#include "platform/ui/WinControl.h"
+
+#include <cctype>
+#include <iostream>
+
+namespace {
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// One reading: what it created, the references waiting for the whole form, and the way out.
+class TReading {
+public:
+    TReading(const TClassRegistry& registry, const TFileResolver& resolver, const TFormBindings& bindings,
+             TComponent& root, std::string fileName)
+        : FRegistry(registry), FResolver(resolver), FBindings(bindings), FRoot(root),
+          FFileName(std::move(fileName)) {}
+
+    void Run(const TFormObject& description) {
+        const std::size_t before = static_cast<std::size_t>(FRoot.ComponentCount());
+        try {
+            ReadRoot(description);
+        } catch (...) {
+            // Free what this reading added to the root, the last first, so nothing half-built stays.
+            while (static_cast<std::size_t>(FRoot.ComponentCount()) > before)
+                FRoot.FreeComponent(FRoot.Components(FRoot.ComponentCount() - 1));
+            throw;
+        }
+    }
+
+private:
+    struct TFixup {
+        TComponent* Component;
+        const TPropertyInfo* Property;
+        std::string Target;
+        int Line;
+    };
+    struct TRead {
+        TComponent* Component;
+        const TClassInfo* Class;
+    };
+
+    [[noreturn]] void Fail(int line, const std::string& what, const std::string& item) const {
+        throw EFormError(FFileName, line, what, item);
+    }
+
+    void ReadRoot(const TFormObject& object) {
+        const TClassInfo* info = FRegistry.FindClass(object.ClassName);
+        if (info == nullptr) Fail(object.Line, "unknown class", object.ClassName);
+        if (!info->IsInstance(FRoot)) Fail(object.Line, "the form is not of the class", object.ClassName);
+        FRoot.SetName(object.Name);
+        // The writer names the root's class by this when the root's own type is not registered.
+        RememberStoredName(FRoot, FRoot, "", info->ClassName());
+        ApplyProperties(FRoot, *info, object);
+        for (const TFormObject& child : object.Children)
+            ReadChild(child, FRoot);
+        FRead.push_back({&FRoot, info});
+        ResolveReferences();
+        FillFields(object.Line);
+        for (const TRead& read : FRead)
+            read.Class->Loaded(*read.Component);
+    }
+
+    void ReadChild(const TFormObject& object, TComponent& container) {
+        const TClassInfo* info = FRegistry.FindClass(object.ClassName);
+        if (info == nullptr) Fail(object.Line, "unknown class", object.ClassName);
+        if (!info->CanCreate()) Fail(object.Line, "a description cannot create the class", object.ClassName);
+        if (SameName(object.Name, FRoot.Name()) || FRoot.FindComponent(object.Name) != nullptr)
+            Fail(object.Line, "a second component of the name", object.Name);
+        TComponent* component = info->Create(FRoot);
+        component->SetName(object.Name);
+        if (auto* control = dynamic_cast<TControl*>(component)) {
+            auto* parent = dynamic_cast<TWinControl*>(&container);
+            if (parent == nullptr)
+                Fail(object.Line, "a control inside a component that holds no controls", object.Name);
+            control->SetParent(parent);
+        }
+        ApplyProperties(*component, *info, object);
+        for (const TFormObject& child : object.Children)
+            ReadChild(child, *component);
+        FRead.push_back({component, info});
+    }
+
+    void ApplyProperties(TComponent& component, const TClassInfo& info, const TFormObject& object) {
+        for (const TFormProperty& stored : object.Properties) {
+            const TPropertyInfo* property = info.FindProperty(stored.Name);
+            if (property == nullptr) Fail(stored.Line, info.ClassName() + " has no property", stored.Name);
+            Apply(component, *property, stored);
+        }
+    }
+
+    void Apply(TComponent& component, const TPropertyInfo& property, const TFormProperty& stored) {
+        const TFormValue& value = stored.Value;
+        const int line = stored.Line;
+        auto expect = [&](TFormValue::TKind kind, const char* what) {
+            if (value.Kind != kind)
+                Fail(line, std::string("expected ") + what + " for the property", property.Name);
+        };
+        switch (property.Kind) {
+        case pkInteger: {
+            std::int64_t number = value.Integer;
+            if (value.Kind == TFormValue::fvIdent) {
+                const auto named = property.ValueOf(value.Text);
+                if (!named) Fail(line, "unknown value of " + property.Name, value.Text);
+                number = *named;
+            } else {
+                expect(TFormValue::fvInteger, "a number");
+            }
+            if (number < property.MinValue || number > property.MaxValue)
+                Fail(line, "number out of range for " + property.Name, std::to_string(number));
+            Set(line, property, [&] { property.SetOrdinal(component, number); });
+            break;
+        }
+        case pkBoolean:
+        case pkEnumeration: {
+            expect(TFormValue::fvIdent, property.Kind == pkBoolean ? "True or False" : "an identifier");
+            const auto ordinal = property.ValueOf(value.Text);
+            if (!ordinal) Fail(line, "unknown value of " + property.Name, value.Text);
+            Set(line, property, [&] { property.SetOrdinal(component, *ordinal); });
+            break;
+        }
+        case pkColor: {
+            std::int64_t color = value.Integer;
+            if (value.Kind == TFormValue::fvIdent) {
+                const auto named = property.ValueOf(value.Text);
+                if (!named) Fail(line, "unknown colour", value.Text);
+                color = *named;
+            } else {
+                expect(TFormValue::fvInteger, "a colour");
+                if (color < property.MinValue || color > property.MaxValue)
+                    Fail(line, "colour out of range", std::to_string(color));
+            }
+            Set(line, property, [&] { property.SetOrdinal(component, color); });
+            break;
+        }
+        case pkString:
+            expect(TFormValue::fvString, "a string");
+            Set(line, property, [&] { property.SetString(component, value.Text); });
+            break;
+        case pkSet: {
+            expect(TFormValue::fvSet, "a set");
+            std::int64_t mask = 0;
+            for (const std::string& item : value.Items) {
+                const auto bit = property.ValueOf(item);
+                if (!bit) Fail(line, "unknown element of " + property.Name, item);
+                mask |= std::int64_t{1} << *bit;
+            }
+            Set(line, property, [&] { property.SetOrdinal(component, mask); });
+            break;
+        }
+        case pkPicture: {
+            expect(TFormValue::fvString, "a picture's file name");
+            const auto bytes = FResolver(value.Text);
+            if (!bytes) Fail(line, "missing picture file", value.Text);
+            TBitmap picture;
+            try {
+                picture = ReadBmp(*bytes);
+            } catch (const std::exception& e) {
+                Fail(line, std::string("unreadable picture (") + e.what() + ")", value.Text);
+            }
+            Set(line, property, [&] { property.SetPicture(component, picture); });
+            RememberStoredName(FRoot, component, property.Name, value.Text);
+            break;
+        }
+        case pkComponent:
+            expect(TFormValue::fvIdent, "a component name");
+            // Resolved once the whole form is read: the component may be declared further down.
+            FFixups.push_back({&component, &property, value.Text, line});
+            break;
+        case pkEvent: {
+            expect(TFormValue::fvIdent, "a handler name");
+            const std::any* handler = FBindings.FindHandler(value.Text);
+            if (handler == nullptr) Fail(line, "unknown handler", value.Text);
+            bool bound = false;
+            Set(line, property, [&] { bound = property.SetEvent(component, *handler); });
+            if (!bound) Fail(line, "handler of another kind than the event " + property.Name, value.Text);
+            RememberStoredName(FRoot, component, property.Name, value.Text);
+            break;
+        }
+        }
+    }
+
+    // Runs a setter; whatever it throws becomes a message about the property.
+    template <class F> void Set(int line, const TPropertyInfo& property, F&& setter) {
+        try {
+            setter();
+        } catch (const EFormError&) {
+            throw;
+        } catch (const std::exception& e) {
+            Fail(line, std::string("cannot set (") + e.what() + ")", property.Name);
+        }
+    }
+
+    TComponent* FindByName(std::string_view name) const {
+        if (SameName(name, FRoot.Name())) return &FRoot;
+        return FRoot.FindComponent(name);
+    }
+
+    void ResolveReferences() {
+        for (const TFixup& fixup : FFixups) {
+            TComponent* target = FindByName(fixup.Target);
+            if (target == nullptr) Fail(fixup.Line, "no component of the name", fixup.Target);
+            if (!fixup.Property->AcceptsComponent(*target))
+                Fail(fixup.Line, fixup.Property->Name + " needs a " + fixup.Property->ComponentClass,
+                     fixup.Target);
+            Set(fixup.Line, *fixup.Property, [&] { fixup.Property->SetComponent(*fixup.Component, target); });
+        }
+    }
+
+    void FillFields(int line) {
+        for (const TFormBindings::TField& field : FBindings.Fields()) {
+            TComponent* component = FindByName(field.Name);
+            if (component == nullptr)
+                Fail(line, "the form needs a component it does not describe", field.Name);
+            if (!field.Assign(component))
+                Fail(line, "component of another class than the form needs", field.Name);
+        }
+    }
+
+    const TClassRegistry& FRegistry;
+    const TFileResolver& FResolver;
+    const TFormBindings& FBindings;
+    TComponent& FRoot;
+    std::string FFileName;
+    std::vector<TFixup> FFixups;
+    std::vector<TRead> FRead;
+};
+} // namespace
+
+const std::any* TFormBindings::FindHandler(std::string_view name) const {
+    for (const THandler& handler : FHandlers)
+        if (SameName(handler.Name, name)) return &handler.Function;
+    return nullptr;
+}
+
+TFormReader::TFormReader(const TClassRegistry& registry)
+    : FRegistry(registry), FResolver([](std::string_view) { return std::optional<std::span<const std::uint8_t>>(); }) {}
+
+TFormReader& TFormReader::SetResolver(TFileResolver resolver) {
+    FResolver = std::move(resolver);
+    return *this;
+}
+
+void TFormReader::Read(TComponent& root, std::string_view fileName, const TFormBindings& bindings) const {
+    const auto bytes = FResolver(fileName);
+    if (!bytes) throw EFormError(std::string(fileName), 0, "missing form description", std::string(fileName));
+    const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+    ReadText(root, text, fileName, bindings);
+}
+
+void TFormReader::ReadText(TComponent& root, std::string_view text, std::string_view fileName,
+                           const TFormBindings& bindings) const {
+    // The whole text is parsed first, so a syntax error creates nothing at all.
+    const TFormObject description = TFormParser(text, std::string(fileName)).Parse();
+    TReading(FRegistry, FResolver, bindings, root, std::string(fileName)).Run(description);
+}
+
+void ReadForm(TComponent& root, std::string_view fileName, const TFormBindings& bindings,
+              const TFileResolver& resolver) {
+    TFormReader().SetResolver(resolver).Read(root, fileName, bindings);
+}
+
+void ShowFormError(const EFormError& error) {
+    std::cerr << error.what() << '\n';
+    if (Application == nullptr || !Application->Backend().ShowsWindows()) return;
+    MessageDlg(error.what(), mtError, {mbOK}, 0);
+}

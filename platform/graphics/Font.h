@@ -1,0 +1,77 @@
+// TFont: the description of a text font (family, height, style, colour) that canvases draw with.
+#pragma once
+
+#include "platform/graphics/ChangeNotifier.h"
+#include "platform/graphics/Graphics.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+enum TFontStyle : std::uint8_t { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+
+// A set of font styles.
+class TFontStyles {
+public:
+    constexpr TFontStyles() = default;
+    constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
+        for (TFontStyle s : styles) FBits = static_cast<std::uint8_t>(FBits | Bit(s));
+    }
+    constexpr bool Contains(TFontStyle s) const { return (FBits & Bit(s)) != 0; }
+    constexpr bool Empty() const { return FBits == 0; }
+    constexpr TFontStyles& Include(TFontStyle s) {
+        FBits = static_cast<std::uint8_t>(FBits | Bit(s));
+        return *this;
+    }
+    constexpr TFontStyles& Exclude(TFontStyle s) {
+        FBits = static_cast<std::uint8_t>(FBits & ~Bit(s));
+        return *this;
+    }
+    friend constexpr bool operator==(const TFontStyles&, const TFontStyles&) = default;
+
+private:
+    static constexpr std::uint8_t Bit(TFontStyle s) { return static_cast<std::uint8_t>(1u << s); }
+    std::uint8_t FBits = 0;
+};
+
+// Character sets are stored as given and play no part in drawing: all text is UTF-8.
+constexpr int ANSI_CHARSET = 0;
+constexpr int DEFAULT_CHARSET = 1;
+constexpr int SHIFTJIS_CHARSET = 128;
+constexpr int RUSSIAN_CHARSET = 204;
+
+// Height: negative for the character height in pixels (the em size), positive for the cell height
+// (ascent plus descent). Size is in points at 96 pixels per inch: setting it sets Height to
+// -(size * 96 / 72), rounded; reading it converts Height back. OnChange fires after every change
+// that alters the value.
+class TFont {
+public:
+    TFont() = default;
+    TFont(const TFont& other);
+    TFont& operator=(const TFont& other);
+
+    const std::string& Name() const { return FName; }
+    void SetName(const std::string& name);
+    int Height() const { return FHeight; }
+    void SetHeight(int height);
+    int Size() const;
+    void SetSize(int points);
+    TFontStyles Style() const { return FStyle; }
+    void SetStyle(TFontStyles style);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    int Charset() const { return FCharset; }
+    void SetCharset(int charset);
+
+    // Copies name, height, style, colour and character set; fires OnChange once if any differed.
+    void Assign(const TFont& source);
+
+    TChangeNotifier OnChange;
+
+private:
+    std::string FName = "Arial";
+    int FHeight = -11;
+    TFontStyles FStyle;
+    TColor FColor = clWindowText;
+    int FCharset = DEFAULT_CHARSET;
+};

@@ -1,0 +1,361 @@
+// The message loop: events in batches, coalesced timers, painting and one presentation per batch.
+#include "platform/ui/Application.h"
+
+#include "platform/ui/Control.h"
+#include "platform/ui/Timer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <csignal>
+#include <cstdlib>
+
+TApplication* Application = nullptr;
+
+namespace {
+volatile std::sig_atomic_t GTerminationRequested = 0;
+
+extern "C" void OnTerminationSignal(int) {
+    GTerminationRequested = 1;
+}
+
+unsigned DownMessage(TMouseButton button, bool dbl) {
+    switch (button) {
+    case mbLeft:
+        return dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+    case mbRight:
+        return dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+    default:
+        return dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
+    }
+}
+
+unsigned UpMessage(TMouseButton button) {
+    switch (button) {
+    case mbLeft:
+        return WM_LBUTTONUP;
+    case mbRight:
+        return WM_RBUTTONUP;
+    default:
+        return WM_MBUTTONUP;
+    }
+}
+
+TShiftState ButtonBit(TMouseButton button) {
+    switch (button) {
+    case mbLeft:
+        return ssLeft;
+    case mbRight:
+        return ssRight;
+    default:
+        return ssMiddle;
+    }
+}
+
+TShiftState ModifierBit(WORD key) {
+    switch (key) {
+    case VK_SHIFT:
+        return ssShift;
+    case VK_CONTROL:
+        return ssCtrl;
+    case VK_MENU:
+        return ssAlt;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+TApplication::TApplication(std::unique_ptr<TBackend> backend)
+    : TComponent(nullptr), FBackend(std::move(backend)) {
+    assert(Application == nullptr && "one application at a time");
+    Application = this;
+    GTerminationRequested = 0;
+    InstallTerminationHandlers();
+}
+
+TApplication::~TApplication() {
+    // The forms go first, while the application and its backend still serve them.
+    BeforeDestruction();
+    Application = nullptr;
+}
+
+void TApplication::InstallTerminationHandlers() {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction current {};
+        if (sigaction(sig, nullptr, &current) != 0) continue;
+        bool ours = current.sa_handler == OnTerminationSignal;
+        if (current.sa_handler != SIG_DFL || ours) continue;
+        struct sigaction action {};
+        action.sa_handler = OnTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(sig, &action, nullptr);
+    }
+}
+
+void TApplication::SetIcon(const TBitmap* icon) {
+    FBackend->SetIcon(icon);
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == FMainForm) FMainForm = nullptr;
+}
+
+void TApplication::Run() {
+    if (FMainForm != nullptr && ShowMainForm) FMainForm->Show();
+    while (!FTerminated)
+        HandleMessage();
+}
+
+void TApplication::ProcessMessages() {
+    ProcessBatch(false);
+}
+
+void TApplication::HandleMessage() {
+    ProcessBatch(true);
+}
+
+void TApplication::ProcessBatch(bool wait) {
+    TBackendEvent event;
+    if (GTerminationRequested != 0) Terminate();
+    if (wait && !FTerminated) {
+        std::optional<TClock::TTime> due = NextTimerDue();
+        if (!due || *due > Clock().Now()) {
+            if (FBackend->WaitEvent(event, due)) DispatchEvent(event);
+        }
+    }
+    // Everything already queued belongs to this batch; a bound keeps a flood from starving timers.
+    for (int i = 0; i < 256 && FBackend->PollEvent(event); ++i)
+        DispatchEvent(event);
+    if (GTerminationRequested != 0) Terminate();
+    FireTimers();
+    PaintAndPresent();
+}
+
+std::optional<TClock::TTime> TApplication::NextTimerDue() const {
+    std::optional<TClock::TTime> due;
+    for (const TTimer* t : FTimers)
+        if (!due || t->Due() < *due) due = t->Due();
+    return due;
+}
+
+void TApplication::TimerScheduled(TTimer& timer, bool scheduled) {
+    auto it = std::find(FTimers.begin(), FTimers.end(), &timer);
+    if (scheduled && it == FTimers.end()) FTimers.push_back(&timer);
+    if (!scheduled && it != FTimers.end()) FTimers.erase(it);
+}
+
+void TApplication::FireTimers() {
+    TClock::TTime now = Clock().Now();
+    std::vector<TTimer*> due;
+    for (TTimer* t : FTimers)
+        if (t->Due() <= now) due.push_back(t);
+    std::stable_sort(due.begin(), due.end(), [](TTimer* a, TTimer* b) { return a->Due() < b->Due(); });
+    for (TTimer* t : due) {
+        // An earlier handler may have stopped, restarted or freed this timer.
+        if (std::find(FTimers.begin(), FTimers.end(), t) == FTimers.end() || t->Due() > now) continue;
+        t->Tick(now);
+    }
+}
+
+void TApplication::PaintAndPresent() {
+    for (TForm* form : std::vector<TForm*>(FVisibleForms)) {
+        if (std::find(FVisibleForms.begin(), FVisibleForms.end(), form) == FVisibleForms.end()) continue;
+        form->PaintInvalid();
+        TRect dirty = form->TakeDirty();
+        if (!dirty.IsEmpty()) FBackend->Present(*form, dirty);
+    }
+}
+
+int TApplication::GetSystemMetrics(TSystemMetric metric) {
+    switch (metric) {
+    case SM_CXSCREEN:
+        return FBackend->ScreenRect().Width();
+    case SM_CYSCREEN:
+        return FBackend->ScreenRect().Height();
+    case SM_CXMAXIMIZED:
+        return FBackend->WorkArea().Width() + 2 * 4;
+    case SM_CYMAXIMIZED:
+        return FBackend->WorkArea().Height() + 2 * 4;
+    case SM_CXFRAME:
+    case SM_CYFRAME:
+        return 4;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME:
+        return 3;
+    case SM_CYCAPTION:
+        return 19;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+        return 4;
+    }
+    return 0;
+}
+
+void TApplication::SetActiveForm(TForm* form, bool raiseEvent) {
+    if (form == FActiveForm) return;
+    TForm* previous = FActiveForm;
+    FActiveForm = form;
+    if (previous != nullptr) previous->Deactivate();
+    if (form != nullptr) {
+        FBackend->ActivateWindow(*form);
+        if (raiseEvent) form->Activate();
+    }
+}
+
+void TApplication::FormShown(TForm& form) {
+    if (std::find(FVisibleForms.begin(), FVisibleForms.end(), &form) == FVisibleForms.end())
+        FVisibleForms.push_back(&form);
+    if (ModalForm() == nullptr || ModalForm() == &form) SetActiveForm(&form, true);
+}
+
+void TApplication::FormHidden(TForm& form) {
+    std::erase(FVisibleForms, &form);
+    if (FCaptureControl != nullptr && FCaptureControl->ParentForm() == &form) FCaptureControl = nullptr;
+    if (FLastPress.Window == &form) FLastPress.Valid = false;
+    if (FActiveForm != &form) return;
+    // The window below takes the focus back, without an activate event: it was active before.
+    TForm* next = nullptr;
+    for (auto it = FModalStack.rbegin(); it != FModalStack.rend() && next == nullptr; ++it)
+        if (*it != &form && (*it)->Visible()) next = *it;
+    if (next == nullptr && FMainForm != nullptr && FMainForm != &form && FMainForm->Visible())
+        next = FMainForm;
+    if (next == nullptr)
+        for (TForm* f : FVisibleForms)
+            if (f != &form) next = f;
+    FActiveForm = nullptr;
+    form.Deactivate();
+    if (next != nullptr) {
+        FActiveForm = next;
+        FBackend->ActivateWindow(*next);
+    }
+}
+
+void TApplication::BeginModal(TForm& form) {
+    FModalStack.push_back(&form);
+    // Whatever held the mouse in the other windows lets go.
+    FCaptureControl = nullptr;
+}
+
+void TApplication::EndModal(TForm& form) {
+    std::erase(FModalStack, &form);
+}
+
+void TApplication::SetCaptureControl(TControl* control) {
+    FCaptureControl = control;
+}
+
+bool TApplication::AcceptsInput(const TForm& form) const {
+    if (!form.Visible() || !form.Enabled()) return false;
+    return ModalForm() == nullptr || ModalForm() == &form;
+}
+
+void TApplication::DispatchEvent(const TBackendEvent& event) {
+    if (event.Kind == bekQuit) {
+        // The system ends the session: close in order, without asking.
+        Terminate();
+        return;
+    }
+    TForm* form = event.Window;
+    if (form == nullptr) form = ModalForm() != nullptr ? ModalForm() : FActiveForm;
+    if (form == nullptr) return;
+    switch (event.Kind) {
+    case bekClose:
+        if (AcceptsInput(*form)) form->Close();
+        break;
+    case bekExpose:
+        form->MarkPresented(Bounds(event.X, event.Y, event.Width, event.Height));
+        break;
+    case bekResize:
+        form->ClientResized(event.Width, event.Height);
+        break;
+    case bekFocus:
+        if (ModalForm() != nullptr && ModalForm() != form)
+            FBackend->ActivateWindow(*ModalForm());
+        else if (form != FActiveForm && form->Visible())
+            SetActiveForm(form, true);
+        break;
+    case bekKeyDown:
+        FModifiers |= ModifierBit(event.Key);
+        if (AcceptsInput(*form)) form->DispatchKeyDown(event.Key, event.Shift | FModifiers);
+        break;
+    case bekKeyUp:
+        FModifiers &= ~ModifierBit(event.Key);
+        if (AcceptsInput(*form)) form->DispatchKeyUp(event.Key, event.Shift | FModifiers);
+        break;
+    case bekText:
+        if (AcceptsInput(*form)) form->DispatchText(event.Text);
+        break;
+    case bekMouseDown:
+    case bekMouseUp:
+    case bekMouseMove:
+    case bekMouseLeave:
+        DispatchMouse(event, *form);
+        break;
+    case bekQuit:
+        break;
+    }
+}
+
+void TApplication::DispatchMouse(const TBackendEvent& event, TForm& form) {
+    if (event.Kind == bekMouseDown) FButtons |= ButtonBit(event.Button);
+    if (event.Kind == bekMouseUp) FButtons &= ~ButtonBit(event.Button);
+    if (!AcceptsInput(form)) return;
+    TShiftState shift = event.Shift | FModifiers | FButtons;
+
+    int x = event.X;
+    int y = event.Y;
+    TWMMouse message;
+    switch (event.Kind) {
+    case bekMouseDown: {
+        TClock::TTime now = Clock().Now();
+        int slackX = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+        int slackY = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+        // The second press of a pair is a double-click; the press after it starts a new pair.
+        bool dbl = FLastPress.Valid && !FLastPress.WasDouble && FLastPress.Window == &form &&
+                   FLastPress.Button == event.Button &&
+                   now - FLastPress.Time <= std::chrono::milliseconds(DoubleClickTime) &&
+                   std::abs(x - FLastPress.X) <= slackX && std::abs(y - FLastPress.Y) <= slackY;
+        FLastPress = TLastPress{&form, event.Button, now, x, y, dbl, true};
+        message.Msg = DownMessage(event.Button, dbl);
+        break;
+    }
+    case bekMouseUp:
+        message.Msg = UpMessage(event.Button);
+        break;
+    case bekMouseLeave:
+        // Only a control holding the capture must hear that the pointer has gone.
+        if (FCaptureControl == nullptr) return;
+        x = -1;
+        y = -1;
+        message.Msg = WM_MOUSEMOVE;
+        break;
+    default:
+        message.Msg = WM_MOUSEMOVE;
+        break;
+    }
+
+    TControl* target = FCaptureControl;
+    if (target != nullptr && target->ParentForm() != &form) {
+        // Captured by a control of another window: translate through the screen.
+        TForm* other = target->ParentForm();
+        if (other == nullptr) {
+            FCaptureControl = nullptr;
+            target = nullptr;
+        } else {
+            x += form.Left() + form.NonClientWidth() / 2 - other->Left() - other->NonClientWidth() / 2;
+            y += form.Top() + form.NonClientHeight() - form.NonClientWidth() / 2 - other->Top() -
+                 other->NonClientHeight() + other->NonClientWidth() / 2;
+        }
+    }
+    if (target == nullptr) {
+        target = form.ControlAtPos(x, y, false);
+        if (target == nullptr) target = &form;
+    }
+    TPoint origin = target->FormOrigin();
+    message.XPos = x - origin.X;
+    message.YPos = y - origin.Y;
+    message.Keys = shift;
+    target->MouseMessage(message);
+}

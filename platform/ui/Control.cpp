@@ -1,0 +1,369 @@
+// Controls: bounds, parent, look, canvas, painting requests and the common mouse handling.
+#include "platform/ui/Control.h"
+
+#include "platform/ui/Application.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/WinControl.h"
+
+namespace {
+// What a control draws on while it is on no form: nothing that anyone sees.
+TBitmap& NowhereSurface() {
+    static TBitmap nowhere;
+    return nowhere;
+}
+} // namespace
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+    FFontSubscription = FFont.OnChange.Subscribe([this] {
+        if (!FApplyingParentFont) FParentFont = false;
+        FontChanged();
+    });
+}
+
+TControl::~TControl() {
+    FFontSubscription.Reset();
+    if (Application != nullptr && Application->CaptureControl() == this)
+        Application->SetCaptureControl(nullptr);
+    if (FParent != nullptr) {
+        if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this)
+            form->SetActiveControl(nullptr);
+        InvalidateRect(VisibleFormRect());
+        FParent->RemoveControl(this);
+        FParent = nullptr;
+    }
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == FParent) return;
+    if (FParent != nullptr) {
+        if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this)
+            form->SetActiveControl(nullptr);
+        if (Application != nullptr && Application->CaptureControl() == this)
+            Application->SetCaptureControl(nullptr);
+        InvalidateRect(VisibleFormRect());
+        FParent->RemoveControl(this);
+    }
+    FParent = parent;
+    if (FParent != nullptr) {
+        FParent->InsertControl(this);
+        if (FParentFont) ParentFontChanged();
+        if (FParentColor) ParentColorChanged();
+        Invalidate();
+    }
+}
+
+TForm* TControl::ParentForm() const {
+    const TControl* c = this;
+    while (c->FParent != nullptr)
+        c = c->FParent;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+TPoint TControl::FormOrigin() const {
+    TPoint p{0, 0};
+    for (const TControl* c = this; c->FParent != nullptr; c = c->FParent) {
+        p.X += c->FLeft;
+        p.Y += c->FTop;
+    }
+    return p;
+}
+
+TRect TControl::VisibleFormRect() const {
+    if (FParent == nullptr) return dynamic_cast<const TForm*>(this) ? ClientRect() : TRect{};
+    TPoint o = FormOrigin();
+    TRect r = Bounds(o.X, o.Y, FWidth, FHeight);
+    for (const TWinControl* p = FParent; p != nullptr; p = p->Parent()) {
+        TPoint po = p->FormOrigin();
+        r = r.Intersect(Bounds(po.X, po.Y, p->ClientWidth(), p->ClientHeight()));
+    }
+    if (r.IsEmpty()) return TRect{};
+    return r;
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    if (width < 0) width = 0;
+    if (height < 0) height = 0;
+    if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+    bool resized = width != FWidth || height != FHeight;
+    InvalidateRect(VisibleFormRect());
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    Invalidate();
+    if (FParent != nullptr && FAlign != alNone) FParent->Realign();
+    if (resized) Resize();
+}
+
+void TControl::Resize() {
+    if (OnResize) OnResize(this);
+}
+
+void TControl::SetAlign(TAlign align) {
+    if (align == FAlign) return;
+    FAlign = align;
+    if (FParent != nullptr) FParent->Realign();
+}
+
+bool TControl::Showing() const {
+    for (const TControl* c = this; c != nullptr; c = c->FParent)
+        if (!c->FVisible) return false;
+    return ParentForm() != nullptr;
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == FVisible) return;
+    if (!visible) InvalidateRect(VisibleFormRect());
+    FVisible = visible;
+    if (!visible && Application != nullptr && Application->CaptureControl() == this)
+        Application->SetCaptureControl(nullptr);
+    if (FParent != nullptr && FAlign != alNone) FParent->Realign();
+    VisibleChanged();
+}
+
+void TControl::VisibleChanged() {
+    if (FVisible) Invalidate();
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled == FEnabled) return;
+    FEnabled = enabled;
+    EnabledChanged();
+}
+
+void TControl::EnabledChanged() {
+    Invalidate();
+}
+
+void TControl::SetColor(TColor color) {
+    FParentColor = false;
+    if (color == FColor) return;
+    FColor = color;
+    ColorChanged();
+}
+
+void TControl::ColorChanged() {
+    Invalidate();
+}
+
+void TControl::SetParentColor(bool value) {
+    FParentColor = value;
+    if (value) ParentColorChanged();
+}
+
+void TControl::ParentColorChanged() {
+    if (!FParentColor || FParent == nullptr) return;
+    if (FParent->Color() != FColor) {
+        FColor = FParent->Color();
+        ColorChanged();
+    }
+}
+
+TColor TControl::EffectiveColor() const {
+    return FColor;
+}
+
+void TControl::SetParentFont(bool value) {
+    FParentFont = value;
+    if (value) ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+    if (!FParentFont || FParent == nullptr) return;
+    FApplyingParentFont = true;
+    FFont.Assign(FParent->Font());
+    FApplyingParentFont = false;
+}
+
+void TControl::FontChanged() {
+    Invalidate();
+}
+
+void TControl::SetCaption(const std::string& caption) {
+    if (caption == FCaption) return;
+    FCaption = caption;
+    TextChanged();
+}
+
+void TControl::TextChanged() {
+    Invalidate();
+}
+
+void TControl::PrepareCanvas() {
+    TForm* form = ParentForm();
+    TBitmap* target = form != nullptr ? &form->Surface() : &NowhereSurface();
+    if (FCanvas == nullptr || FCanvasTarget != target) {
+        FCanvas = std::make_unique<TCanvas>(*target);
+        FCanvas->Font.Assign(FFont);
+        FCanvasTarget = target;
+    }
+    TPoint o = FormOrigin();
+    FCanvas->SetOrigin(o);
+    TRect visible = VisibleFormRect();
+    FCanvas->SetClipRect(visible.Offset(-o.X, -o.Y));
+}
+
+TCanvas& TControl::PaintCanvas() {
+    if (FCanvas == nullptr) PrepareCanvas();
+    return *FCanvas;
+}
+
+TCanvas& TControl::Canvas() {
+    // While painting, the canvas keeps the clip of the region being painted.
+    if (FPainting && FCanvas != nullptr) return *FCanvas;
+    PrepareCanvas();
+    if (TForm* form = ParentForm(); form != nullptr && Showing()) form->MarkPresented(VisibleFormRect());
+    return *FCanvas;
+}
+
+void TControl::PaintArea(const TRect& formRect) {
+    PrepareCanvas();
+    TRect area = VisibleFormRect().Intersect(formRect);
+    if (area.IsEmpty()) return;
+    TPoint o = FormOrigin();
+    FCanvas->SetClipRect(area.Offset(-o.X, -o.Y));
+    bool wasPainting = FPainting;
+    FPainting = true;
+    try {
+        Paint();
+    } catch (...) {
+        FPainting = wasPainting;
+        throw;
+    }
+    FPainting = wasPainting;
+    if (TForm* form = ParentForm()) form->MarkPresented(area);
+}
+
+void TControl::InvalidateRect(const TRect& formRect) {
+    if (formRect.IsEmpty()) return;
+    if (TForm* form = ParentForm()) form->InvalidateFormRect(formRect);
+}
+
+void TControl::Invalidate() {
+    if (Showing()) InvalidateRect(VisibleFormRect());
+}
+
+void TControl::Repaint() {
+    if (!Showing()) return;
+    TForm* form = ParentForm();
+    if (form == nullptr || !form->HandleAllocated()) return;
+    TRect area = VisibleFormRect();
+    if ((ControlStyle & csOpaque) != 0 && FParent != nullptr) {
+        FParent->PaintControls(area, this);
+    } else {
+        form->InvalidateFormRect(area);
+        form->PaintInvalid();
+    }
+}
+
+void TControl::Update() {
+    if (TForm* form = ParentForm()) form->PaintInvalid();
+}
+
+bool TControl::MouseCapture() const {
+    return Application != nullptr && Application->CaptureControl() == this;
+}
+
+void TControl::SetMouseCapture(bool capture) {
+    if (Application == nullptr || capture == MouseCapture()) return;
+    Application->SetCaptureControl(capture ? this : nullptr);
+}
+
+TControl* TControl::ControlAtPos(int x, int y, bool) {
+    return ClientRect().Contains(x, y) ? this : nullptr;
+}
+
+void TControl::MouseMessage(TWMMouse& message) {
+    auto button = [&](TMouseButton b, bool down, bool dbl) {
+        if (down) {
+            MouseDown(b, message.Keys | (dbl ? ssDouble : 0u), message.XPos, message.YPos);
+        } else {
+            MouseUp(b, message.Keys, message.XPos, message.YPos);
+        }
+    };
+    switch (message.Msg) {
+    case WM_MOUSEMOVE:
+        WMMouseMove(message);
+        break;
+    case WM_LBUTTONDOWN:
+        WMLButtonDown(message);
+        break;
+    case WM_LBUTTONUP:
+        WMLButtonUp(message);
+        break;
+    case WM_LBUTTONDBLCLK:
+        if ((ControlStyle & csDoubleClicks) != 0) {
+            WMLButtonDblClk(message);
+        } else {
+            message.Msg = WM_LBUTTONDOWN;
+            WMLButtonDown(message);
+        }
+        break;
+    case WM_RBUTTONDOWN:
+        button(mbRight, true, false);
+        break;
+    case WM_RBUTTONDBLCLK:
+        button(mbRight, true, (ControlStyle & csDoubleClicks) != 0);
+        break;
+    case WM_RBUTTONUP:
+        button(mbRight, false, false);
+        break;
+    case WM_MBUTTONDOWN:
+        button(mbMiddle, true, false);
+        break;
+    case WM_MBUTTONDBLCLK:
+        button(mbMiddle, true, (ControlStyle & csDoubleClicks) != 0);
+        break;
+    case WM_MBUTTONUP:
+        button(mbMiddle, false, false);
+        break;
+    default:
+        break;
+    }
+}
+
+void TControl::WMMouseMove(TWMMouse& message) {
+    MouseMove(message.Keys, message.XPos, message.YPos);
+}
+
+void TControl::WMLButtonDown(TWMMouse& message) {
+    if ((ControlStyle & csCaptureMouse) != 0) SetMouseCapture(true);
+    if ((ControlStyle & csClickEvents) != 0) FClicked = true;
+    MouseDown(mbLeft, message.Keys, message.XPos, message.YPos);
+}
+
+void TControl::WMLButtonUp(TWMMouse& message) {
+    if ((ControlStyle & csCaptureMouse) != 0) SetMouseCapture(false);
+    if (FClicked) {
+        FClicked = false;
+        if (ClientRect().Contains(message.XPos, message.YPos)) Click();
+    }
+    MouseUp(mbLeft, message.Keys, message.XPos, message.YPos);
+}
+
+void TControl::WMLButtonDblClk(TWMMouse& message) {
+    if ((ControlStyle & csCaptureMouse) != 0) SetMouseCapture(true);
+    if ((ControlStyle & csClickEvents) != 0) DblClick();
+    MouseDown(mbLeft, message.Keys | ssDouble, message.XPos, message.YPos);
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}

@@ -1,0 +1,214 @@
+// TControl: a rectangle of a window that paints itself, answers the mouse and sits in its parent.
+#pragma once
+
+#include "platform/graphics/Canvas.h"
+#include "platform/ui/Component.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Graphics.h"
+#include "platform/ui/Keys.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class TBitmap;
+class TForm;
+class TWinControl;
+
+enum TAlign : std::uint8_t { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAlignment : std::uint8_t { taLeftJustify, taRightJustify, taCenter };
+// A window's frame; bsNone and bsSingle double as the plain border of a control.
+enum TFormBorderStyle : std::uint8_t { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+
+// How a control takes part in the mouse and painting rules, as a set of bits.
+using TControlStyle = unsigned;
+enum TControlStyleItem : unsigned {
+    csCaptureMouse = 1u << 0, // a left press takes the mouse capture until the release
+    csClickEvents = 1u << 1,  // a press and release inside raise Click
+    csOpaque = 1u << 2,       // paints every pixel of its bounds, so its repaint needs no parent
+    csDoubleClicks = 1u << 3, // a second quick press arrives as a double-click
+    csAcceptsControls = 1u << 4,
+};
+
+// Window message numbers of the mouse, as the handlers below are named after them.
+constexpr unsigned WM_MOUSEMOVE = 0x0200;
+constexpr unsigned WM_LBUTTONDOWN = 0x0201;
+constexpr unsigned WM_LBUTTONUP = 0x0202;
+constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
+constexpr unsigned WM_RBUTTONDOWN = 0x0204;
+constexpr unsigned WM_RBUTTONUP = 0x0205;
+constexpr unsigned WM_RBUTTONDBLCLK = 0x0206;
+constexpr unsigned WM_MBUTTONDOWN = 0x0207;
+constexpr unsigned WM_MBUTTONUP = 0x0208;
+constexpr unsigned WM_MBUTTONDBLCLK = 0x0209;
+
+// A mouse message: the position in the receiving control's coordinates (outside its bounds while it
+// holds the capture) and the keys and buttons held.
+struct TWMMouse {
+    unsigned Msg = WM_MOUSEMOVE;
+    int XPos = 0;
+    int YPos = 0;
+    TShiftState Keys = 0;
+};
+
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
+
+// Every control paints into its form's surface through its Canvas, whose origin is the control's
+// top-left corner and whose clip is the control's visible part. Painting happens when the form
+// paints an invalid region (all controls there, in stacking order), on Repaint (at once), and from
+// any handler that draws on the canvas directly; what was drawn is presented after the batch.
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* parent);
+    // The form this control is drawn on (itself for a form), or null when not on one.
+    TForm* ParentForm() const;
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int value) { SetBounds(value, FTop, FWidth, FHeight); }
+    void SetTop(int value) { SetBounds(FLeft, value, FWidth, FHeight); }
+    void SetWidth(int value) { SetBounds(FLeft, FTop, value, FHeight); }
+    void SetHeight(int value) { SetBounds(FLeft, FTop, FWidth, value); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+    virtual int ClientWidth() const { return FWidth; }
+    virtual int ClientHeight() const { return FHeight; }
+    TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+    // Where the control's (0, 0) lies on its form's surface.
+    TPoint FormOrigin() const;
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign align);
+
+    bool Visible() const { return FVisible; }
+    virtual void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Visible, and so is every parent up to a visible form.
+    bool Showing() const;
+
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool enabled);
+
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    bool ParentColor() const { return FParentColor; }
+    void SetParentColor(bool value);
+
+    // Changing the font (its fields through Font(), or SetFont) ends taking the parent's font.
+    TFont& Font() { return FFont; }
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& font) { FFont.Assign(font); }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool value);
+
+    const std::string& Caption() const { return FCaption; }
+    void SetCaption(const std::string& caption);
+    const std::string& Text() const { return FCaption; }
+    void SetText(const std::string& text) { SetCaption(text); }
+
+    // The canvas for drawing on this control now (also from event handlers); what is drawn reaches
+    // the screen after the current batch of events.
+    TCanvas& Canvas();
+
+    // Marks the control's area for painting after the current batch.
+    void Invalidate();
+    // Paints the control's area at once: an opaque control paints itself and what lies above it,
+    // any other control has its parent's region painted in stacking order.
+    virtual void Repaint();
+    void Refresh() { Repaint(); }
+    // Paints what is invalid on the control's form now.
+    void Update();
+
+    bool MouseCapture() const;
+    void SetMouseCapture(bool capture);
+
+    TControlStyle ControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks;
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+    TNotifyEvent OnResize;
+
+    // The mouse messages as the form routes them. The defaults do what every control does (capture,
+    // click, events); a control replaces or extends them and calls these for the common part.
+    virtual void WMMouseMove(TWMMouse& message);
+    virtual void WMLButtonDown(TWMMouse& message);
+    virtual void WMLButtonUp(TWMMouse& message);
+    virtual void WMLButtonDblClk(TWMMouse& message);
+    // Any mouse message, dispatched to the handlers above (right and middle buttons handled here).
+    void MouseMessage(TWMMouse& message);
+
+    // Paints the part of the control inside `formRect` (form surface coordinates) now; for the
+    // form's painting.
+    void PaintArea(const TRect& formRect);
+    // The topmost visible control at a point of this control's client area that takes the mouse
+    // (enabled); this control itself when none of its children does. Null when the point is outside.
+    virtual TControl* ControlAtPos(int x, int y, bool allowDisabled);
+
+    // The colour and font the control paints with, resolved through its parents.
+    TColor EffectiveColor() const;
+
+protected:
+    friend class TWinControl;
+
+    // Draws the control on Canvas(); the canvas's font is the control's font when it starts.
+    virtual void Paint() {}
+    virtual void Click();
+    virtual void DblClick();
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void Resize();
+    // Hooks for changes that alter the look; the defaults invalidate.
+    virtual void FontChanged();
+    virtual void TextChanged();
+    virtual void EnabledChanged();
+    virtual void VisibleChanged();
+    virtual void ColorChanged();
+    // Called when the parent's font or colour changed, for controls that take them.
+    virtual void ParentFontChanged();
+    virtual void ParentColorChanged();
+
+    // The canvas without marking anything for presentation (for painting, which marks its region).
+    TCanvas& PaintCanvas();
+    // The part of the form's surface the control covers, clipped by its parents.
+    TRect VisibleFormRect() const;
+
+    void InvalidateRect(const TRect& formRect);
+    bool FClicked = false;
+
+private:
+    void PrepareCanvas();
+
+    TWinControl* FParent = nullptr;
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    TAlign FAlign = alNone;
+    bool FVisible = true;
+    bool FEnabled = true;
+    TColor FColor = clBtnFace;
+    bool FParentColor = false;
+    TFont FFont;
+    bool FParentFont = true;
+    bool FApplyingParentFont = false;
+    TChangeNotifier::TSubscription FFontSubscription;
+    std::string FCaption;
+    TBitmap* FCanvasTarget = nullptr;
+    std::unique_ptr<TCanvas> FCanvas;
+    bool FPainting = false;
+};

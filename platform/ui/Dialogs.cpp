@@ -1,0 +1,172 @@
+// The message box: layout, icon, buttons and keyboard answers.
+#include "platform/ui/Dialogs.h"
+
+#include "platform/ui/Application.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PaintBox.h"
+#include "platform/ui/SpeedButton.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+struct TButtonInfo {
+    TMsgDlgBtn Button;
+    const char* Name;
+    const char* Caption;
+    TModalResult Result;
+};
+
+constexpr TButtonInfo ButtonInfos[] = {
+    {mbYes, "Yes", "Да", mrYes},
+    {mbNo, "No", "Нет", mrNo},
+    {mbOK, "OK", "ОК", mrOk},
+    {mbCancel, "Cancel", "Отмена", mrCancel},
+    {mbAbort, "Abort", "Прервать", mrAbort},
+    {mbRetry, "Retry", "Повторить", mrRetry},
+    {mbIgnore, "Ignore", "Пропустить", mrIgnore},
+    {mbAll, "All", "Все", mrAll},
+    {mbHelp, "Help", "Справка", mrNone},
+};
+
+const char* Title(TMsgDlgType type) {
+    switch (type) {
+    case mtWarning:
+        return "Предупреждение";
+    case mtError:
+        return "Ошибка";
+    case mtInformation:
+        return "Информация";
+    case mtConfirmation:
+        return "Подтверждение";
+    case mtCustom:
+        break;
+    }
+    return nullptr;
+}
+
+// The type's sign, drawn in a 32 x 32 square.
+void DrawIcon(TCanvas& canvas, TMsgDlgType type) {
+    canvas.Brush.Style = bsSolid;
+    auto disc = [&](TColor color) {
+        canvas.Brush.Color = color;
+        for (int y = 0; y < 32; ++y) {
+            double dy = y + 0.5 - 16;
+            int half = static_cast<int>(std::sqrt(std::max(0.0, 15.5 * 15.5 - dy * dy)));
+            canvas.FillRect(Rect(16 - half, y, 16 + half, y + 1));
+        }
+    };
+    const char* sign = "i";
+    TColor signColor = clWhite;
+    switch (type) {
+    case mtWarning:
+        canvas.Brush.Color = clYellow;
+        for (int y = 1; y < 31; ++y) {
+            int half = (y * 15) / 30 + 1;
+            canvas.FillRect(Rect(16 - half, y, 16 + half, y + 1));
+        }
+        sign = "!";
+        signColor = clBlack;
+        break;
+    case mtError:
+        disc(clRed);
+        sign = "×";
+        break;
+    case mtConfirmation:
+        disc(RGB(0x1F, 0x5F, 0xBF));
+        sign = "?";
+        break;
+    case mtInformation:
+        disc(RGB(0x1F, 0x5F, 0xBF));
+        break;
+    case mtCustom:
+        return;
+    }
+    canvas.Font.SetName("Arial");
+    canvas.Font.SetHeight(-20);
+    canvas.Font.SetStyle({fsBold});
+    canvas.Font.SetColor(signColor);
+    canvas.Brush.Style = bsClear;
+    int w = canvas.TextWidth(sign);
+    int h = canvas.TextHeight(sign);
+    canvas.TextOut(16 - w / 2, (type == mtWarning ? 19 : 16) - h / 2, sign);
+}
+} // namespace
+
+TModalResult MessageDlg(const std::string& message, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons,
+                        int) {
+    assert(Application != nullptr);
+    TForm* dialog = TComponent::Create<TForm>(Application);
+    struct TFree {
+        TForm* Form;
+        ~TFree() { Form->Free(); }
+    } freeAtEnd{dialog};
+    dialog->SetName("MessageDlg");
+    dialog->SetBorderStyle(bsDialog);
+    dialog->SetPosition(poScreenCenter);
+    dialog->KeyPreview = true;
+    const char* title = Title(type);
+    dialog->SetCaption(title != nullptr ? title : Application->Title());
+
+    constexpr int margin = 12;
+    constexpr int buttonW = 75;
+    constexpr int buttonH = 25;
+    constexpr int buttonGap = 8;
+    bool icon = type != mtCustom;
+
+    TLabel* text = TComponent::Create<TLabel>(dialog);
+    text->SetName("Message");
+    text->SetParent(dialog);
+    text->SetCaption(message);
+    int textLeft = icon ? margin + 32 + margin : margin;
+    text->SetBounds(textLeft, margin, text->Width(), text->Height());
+    if (icon) {
+        TPaintBox* image = TComponent::Create<TPaintBox>(dialog);
+        image->SetName("Image");
+        image->SetParent(dialog);
+        image->SetBounds(margin, margin, 32, 32);
+        image->OnPaint = [image, type](TObject*) { DrawIcon(image->Canvas(), type); };
+        // Centre a one-line text on the icon.
+        if (text->Height() < 32) text->SetTop(margin + (32 - text->Height()) / 2);
+    }
+
+    std::vector<const TButtonInfo*> shown;
+    for (const TButtonInfo& info : ButtonInfos)
+        if (std::find(buttons.begin(), buttons.end(), info.Button) != buttons.end()) shown.push_back(&info);
+    int rowW = static_cast<int>(shown.size()) * buttonW +
+               std::max(0, static_cast<int>(shown.size()) - 1) * buttonGap;
+    int contentBottom = std::max(text->Top() + text->Height(), icon ? margin + 32 : 0);
+    int clientW = std::max(textLeft + text->Width() + margin, rowW + 2 * margin);
+    int buttonTop = contentBottom + margin + 4;
+    dialog->SetClientWidth(clientW);
+    dialog->SetClientHeight(buttonTop + buttonH + margin);
+
+    TModalResult defaultResult = mrNone;
+    TModalResult cancelResult = mrCancel;
+    int x = (clientW - rowW) / 2;
+    for (const TButtonInfo* info : shown) {
+        TSpeedButton* button = TComponent::Create<TSpeedButton>(dialog);
+        button->SetName(info->Name);
+        button->SetParent(dialog);
+        button->SetCaption(info->Caption);
+        button->SetBounds(x, buttonTop, buttonW, buttonH);
+        TModalResult result = info->Result;
+        button->OnClick = [dialog, result](TObject*) { dialog->SetModalResult(result); };
+        x += buttonW + buttonGap;
+        if (defaultResult == mrNone && (info->Button == mbYes || info->Button == mbOK))
+            defaultResult = result;
+    }
+    bool hasCancel = std::find(buttons.begin(), buttons.end(), mbCancel) != buttons.end();
+    bool hasNo = std::find(buttons.begin(), buttons.end(), mbNo) != buttons.end();
+    if (!hasCancel && hasNo) cancelResult = mrNo;
+    if (defaultResult == mrNone && !shown.empty()) defaultResult = shown.front()->Result;
+
+    dialog->OnKeyDown = [dialog, defaultResult, cancelResult](TObject*, WORD& key, TShiftState) {
+        if (key == VK_RETURN && defaultResult != mrNone) dialog->SetModalResult(defaultResult);
+        if (key == VK_ESCAPE) dialog->SetModalResult(cancelResult);
+    };
+    TModalResult answer = dialog->ShowModal();
+    // The close box and a termination give mrCancel through the form; nothing else is possible.
+    return answer;
+}

@@ -1,0 +1,298 @@
+// Forms: the window's surface, painting of invalid regions, showing, modal showing and closing.
+#include "platform/ui/Form.h"
+
+#include "platform/ui/Application.h"
+
+#include <algorithm>
+
+TRect UnionRect(const TRect& a, const TRect& b) {
+    if (a.IsEmpty()) return b.IsEmpty() ? TRect{} : b;
+    if (b.IsEmpty()) return a;
+    return Rect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                std::max(a.Bottom, b.Bottom));
+}
+
+TForm::TForm(TComponent* owner) : TWinControl(owner), FSurface(0, 0, pf32bit) {
+    TControl::SetVisible(false);
+    SetColor(clBtnFace);
+    SetParentFont(false);
+    Font().SetName("Arial");
+    Font().SetHeight(-11);
+    ControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks | csAcceptsControls;
+}
+
+TForm::~TForm() {
+    if (Application != nullptr) {
+        Application->FormHidden(*this);
+        Application->Backend().DestroyWindow(*this);
+    }
+}
+
+void TForm::AfterConstruction() {
+    if (OnCreate) OnCreate(this);
+}
+
+void TForm::BeforeDestruction() {
+    if (OnDestroy) OnDestroy(this);
+    if (Visible()) {
+        TControl::SetVisible(false);
+        if (Application != nullptr) {
+            Application->Backend().HideWindow(*this);
+            Application->FormHidden(*this);
+        }
+    }
+    TWinControl::BeforeDestruction();
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == opRemove && component == FActiveControl) FActiveControl = nullptr;
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+    if (style == FBorderStyle) return;
+    int cw = ClientWidth();
+    int ch = ClientHeight();
+    FBorderStyle = style;
+    // The client area keeps its size; the outer bounds follow the new frame.
+    SetBounds(Left(), Top(), cw + NonClientWidth(), ch + NonClientHeight());
+}
+
+int TForm::NonClientWidth() const {
+    switch (FBorderStyle) {
+    case bsNone:
+        return 0;
+    case bsSizeable:
+    case bsSizeToolWin:
+        return 2 * 4;
+    default:
+        return 2 * 3;
+    }
+}
+
+int TForm::NonClientHeight() const {
+    switch (FBorderStyle) {
+    case bsNone:
+        return 0;
+    case bsSizeable:
+    case bsSizeToolWin:
+        return 2 * 4 + 19;
+    default:
+        return 2 * 3 + 19;
+    }
+}
+
+int TForm::ClientWidth() const {
+    return std::max(0, Width() - NonClientWidth());
+}
+int TForm::ClientHeight() const {
+    return std::max(0, Height() - NonClientHeight());
+}
+
+void TForm::SetClientWidth(int width) {
+    SetWidth(width + NonClientWidth());
+}
+void TForm::SetClientHeight(int height) {
+    SetHeight(height + NonClientHeight());
+}
+
+void TForm::ResizeSurface() {
+    if (FSurface.Width() != ClientWidth() || FSurface.Height() != ClientHeight())
+        FSurface.SetSize(ClientWidth(), ClientHeight());
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    bool resized = width != Width() || height != Height();
+    bool moved = left != Left() || top != Top();
+    // A form's own bounds are on the screen: nothing of its surface is invalid because it moved.
+    TWinControl::SetBounds(left, top, width, height);
+    if (resized) {
+        ResizeSurface();
+        InvalidateFormRect(ClientRect());
+    }
+    if ((resized || moved) && Visible() && !FSizeFromWindow && Application != nullptr)
+        Application->Backend().SetWindowBounds(*this, Left(), Top(), ClientWidth(), ClientHeight());
+}
+
+void TForm::Resize() {
+    // Resize events start once the window exists, the first one when it is created.
+    if (FHandleAllocated) TWinControl::Resize();
+}
+
+void TForm::ClientResized(int width, int height) {
+    if (width == ClientWidth() && height == ClientHeight()) return;
+    // The window already has this size: the backend is not told again.
+    FSizeFromWindow = true;
+    SetBounds(Left(), Top(), width + NonClientWidth(), height + NonClientHeight());
+    FSizeFromWindow = false;
+}
+
+void TForm::TextChanged() {
+    if (Visible() && Application != nullptr) Application->Backend().SetCaption(*this, Caption());
+}
+
+void TForm::PlaceOnScreen() {
+    if (Application == nullptr) return;
+    if (FPosition == poScreenCenter || FPosition == poDesktopCenter ||
+        (FPosition == poMainFormCenter && Application->MainForm() == nullptr)) {
+        TRect screen = Application->Backend().ScreenRect();
+        SetBounds(screen.Left + (screen.Width() - Width()) / 2, screen.Top + (screen.Height() - Height()) / 2,
+                  Width(), Height());
+    } else if (FPosition == poMainFormCenter) {
+        TForm* main = Application->MainForm();
+        SetBounds(main->Left() + (main->Width() - Width()) / 2, main->Top() + (main->Height() - Height()) / 2,
+                  Width(), Height());
+    }
+}
+
+void TForm::SetVisible(bool visible) {
+    if (visible == Visible()) return;
+    if (Application == nullptr) {
+        TControl::SetVisible(visible);
+        return;
+    }
+    if (visible) {
+        PlaceOnScreen();
+        ResizeSurface();
+        TControl::SetVisible(true);
+        TForm* owner = FModal && Application->ModalForm() == this ? Application->ActiveForm() : nullptr;
+        Application->Backend().ShowWindow(*this, owner);
+        if (!FHandleAllocated) {
+            FHandleAllocated = true;
+            Resize();
+        }
+        InvalidateFormRect(ClientRect());
+        if (OnShow) OnShow(this);
+        Application->FormShown(*this);
+    } else {
+        if (Application->CaptureControl() != nullptr && Application->CaptureControl()->ParentForm() == this)
+            Application->SetCaptureControl(nullptr);
+        TControl::SetVisible(false);
+        Application->Backend().HideWindow(*this);
+        if (OnHide) OnHide(this);
+        Application->FormHidden(*this);
+    }
+}
+
+TModalResult TForm::ShowModal() {
+    if (Visible() || FModal) throw std::logic_error("a visible window cannot be made modal");
+    FModalResult = mrNone;
+    FModal = true;
+    Application->BeginModal(*this);
+    struct TModalEnd {
+        TForm& Form;
+        ~TModalEnd() {
+            Form.SetVisible(false);
+            Form.FModal = false;
+            Application->EndModal(Form);
+        }
+    } modalEnd{*this};
+    SetVisible(true);
+    while (true) {
+        Application->HandleMessage();
+        if (Application->Terminated()) {
+            FModalResult = mrCancel;
+            break;
+        }
+        if (FModalResult != mrNone) {
+            if (CloseQuery()) break;
+            FModalResult = mrNone;
+        }
+    }
+    return FModalResult;
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::Close() {
+    if (FModal) {
+        FModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    if (Application != nullptr && Application->MainForm() == this)
+        Application->Terminate();
+    else
+        Hide();
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+    if (control == FActiveControl) return;
+    TWinControl* previous = FActiveControl;
+    FActiveControl = control;
+    if (previous != nullptr) previous->FocusChanged(false);
+    if (control != nullptr) control->FocusChanged(true);
+}
+
+void TForm::DispatchKeyDown(WORD key, TShiftState shift) {
+    TWinControl* target = FActiveControl != nullptr ? FActiveControl : this;
+    if (KeyPreview && target != this) {
+        KeyDown(key, shift);
+        if (key == 0) return;
+    }
+    target->KeyDown(key, shift);
+}
+
+void TForm::DispatchKeyUp(WORD key, TShiftState shift) {
+    TWinControl* target = FActiveControl != nullptr ? FActiveControl : this;
+    if (KeyPreview && target != this) {
+        KeyUp(key, shift);
+        if (key == 0) return;
+    }
+    target->KeyUp(key, shift);
+}
+
+void TForm::DispatchText(const std::string& text) {
+    if (FActiveControl != nullptr) FActiveControl->TextInput(text);
+}
+
+void TForm::Activate() {
+    if (OnActivate) OnActivate(this);
+}
+
+void TForm::Deactivate() {
+    if (OnDeactivate) OnDeactivate(this);
+}
+
+void TForm::InvalidateFormRect(const TRect& rect) {
+    TRect r = rect.Intersect(ClientRect());
+    if (r.IsEmpty() || !Visible()) return;
+    FInvalid = UnionRect(FInvalid, r);
+}
+
+void TForm::MarkPresented(const TRect& rect) {
+    TRect r = rect.Intersect(ClientRect());
+    if (!r.IsEmpty()) FDirty = UnionRect(FDirty, r);
+}
+
+void TForm::PaintInvalid() {
+    if (!Visible()) {
+        FInvalid = TRect{};
+        return;
+    }
+    // Painting may invalidate again (a handler that changes a caption); those regions wait for the
+    // next batch rather than looping here.
+    TRect region = FInvalid;
+    FInvalid = TRect{};
+    if (region.IsEmpty()) return;
+    PaintArea(region);
+    PaintControls(region, nullptr);
+}
+
+TRect TForm::TakeDirty() {
+    TRect d = FDirty;
+    FDirty = TRect{};
+    return d;
+}
+
+void TForm::Paint() {
+    TCanvas& canvas = PaintCanvas();
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = Color();
+    canvas.FillRect(ClientRect());
+    if (OnPaint) OnPaint(this);
+}

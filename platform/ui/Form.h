@@ -1,0 +1,123 @@
+// TForm: a top-level window with its own 32-bit surface, its events, and plain or modal showing.
+#pragma once
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/WinControl.h"
+
+#include <functional>
+
+enum TPosition : std::uint8_t { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter };
+
+// The results a modal form gives back.
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+constexpr TModalResult mrAll = 8;
+
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// Left, Top, Width and Height are the window's outer bounds (frame and caption included, by the
+// fixed metrics of its border style); the client area is what the surface holds and where the
+// children sit. Controls draw into the surface; the application presents what changed after each
+// batch of events, and paints invalid regions before that.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+
+    TBitmap& Surface() { return FSurface; }
+
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle style);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition position) { FPosition = position; }
+    bool KeyPreview = false;
+
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+    void SetClientWidth(int width);
+    void SetClientHeight(int height);
+    // Width and height of the frame and caption around the client area.
+    int NonClientWidth() const;
+    int NonClientHeight() const;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnPaint;
+    TCloseQueryEvent OnCloseQuery;
+
+    void SetVisible(bool visible) override;
+    void SetBounds(int left, int top, int width, int height) override;
+    // Shows the form modally: the other windows ignore input, timers and painting go on, and the
+    // call returns the ModalResult once it is set (a close that the close query allows sets mrCancel).
+    TModalResult ShowModal();
+    bool Modal() const { return FModal; }
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult result) { FModalResult = result; }
+    // Asks the close query; then a modal form ends its showing, the main form ends the program and
+    // any other form hides.
+    void Close();
+    // Whether OnCloseQuery lets the form close.
+    virtual bool CloseQuery();
+
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* control);
+
+    // Keyboard input for this window: key preview, then the focused control (or the form).
+    void DispatchKeyDown(WORD key, TShiftState shift);
+    void DispatchKeyUp(WORD key, TShiftState shift);
+    void DispatchText(const std::string& text);
+
+    // Painting and presentation, for the application's loop.
+    void InvalidateFormRect(const TRect& rect);
+    void MarkPresented(const TRect& rect);
+    // Paints what is invalid now; answers the region that changed since the last presentation and
+    // forgets it.
+    void PaintInvalid();
+    TRect TakeDirty();
+    // A new client size reported by the window system (the user resized the window).
+    void ClientResized(int width, int height);
+    // Whether the window has been created (shown once); resize events start from then on.
+    bool HandleAllocated() const { return FHandleAllocated; }
+
+    // Raised by the application when the form becomes the active form.
+    void Activate();
+    void Deactivate();
+
+    void AfterConstruction() override;
+
+protected:
+    void Paint() override;
+    void BeforeDestruction() override;
+    void TextChanged() override;
+    void Resize() override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    void PlaceOnScreen();
+    void ResizeSurface();
+
+    TBitmap FSurface;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TPosition FPosition = poDesigned;
+    bool FModal = false;
+    TModalResult FModalResult = mrNone;
+    TWinControl* FActiveControl = nullptr;
+    TRect FInvalid;
+    TRect FDirty;
+    bool FHandleAllocated = false;
+    bool FSizeFromWindow = false;
+};
+
+// Smallest rectangle holding both (an empty one adds nothing).
+TRect UnionRect(const TRect& a, const TRect& b);
