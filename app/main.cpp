@@ -5,8 +5,8 @@
 #include <cstdio>
 
 int main() {
-    const char* pictures[] = {"piece1.bmp", "piece2.bmp", "piece3.bmp", "piece4.bmp", "piece5.bmp",
-                              "emblem.bmp", "banner.bmp"};
+    const char* pictures[] = {"piece1.bmp", "piece2.bmp", "piece3.bmp", "piece4.bmp",
+                              "piece5.bmp", "emblem.bmp", "banner.bmp"};
     int missing = 0;
     for (const char* name : pictures) {
         if (!FindAsset(name)) {

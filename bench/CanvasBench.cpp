@@ -6,8 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,7 +20,9 @@ namespace {
 struct Clock {
     using duration = std::chrono::duration<double>;
     using time_point = std::chrono::time_point<Clock, duration>;
-    static time_point now() { return time_point(duration(static_cast<double>(std::clock()) / CLOCKS_PER_SEC)); }
+    static time_point now() {
+        return time_point(duration(static_cast<double>(std::clock()) / CLOCKS_PER_SEC));
+    }
 };
 
 // Seconds per iteration of each baseline, filled by the baseline rows (which run first).
@@ -32,7 +34,9 @@ std::map<std::string, double>& Baselines() {
 // Runs the benchmark loop and answers the seconds per iteration it measured.
 double TimedLoop(benchmark::State& state, const std::function<void()>& body) {
     const auto start = Clock::now();
-    for (auto _ : state) body();
+    for (auto _ : state) {
+        body();
+    }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
@@ -43,7 +47,9 @@ double BaselineTime(const std::string& name, const std::function<void()>& baseli
     baseline();
     const int rounds = 20;
     const auto start = Clock::now();
-    for (int i = 0; i < rounds; ++i) baseline();
+    for (int i = 0; i < rounds; ++i) {
+        baseline();
+    }
     return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
 }
 
@@ -58,11 +64,12 @@ constexpr int W = 1920, H = 960;
 TBitmap Noise(int w, int h, TPixelFormat format) {
     TBitmap b(w, h, format);
     std::uint32_t seed = 12345;
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             seed = seed * 1103515245u + 12345u;
             b.SetRawPixel(x, y, (seed >> 8) & (format == pf8bit ? 0xFFu : 0xFFFFu));
         }
+    }
     return b;
 }
 
@@ -91,7 +98,8 @@ void BM_CanvasCopyRect565_Baseline_memcpy(benchmark::State& state) {
 void BM_CanvasCopyRect565(benchmark::State& state) {
     TCopy565 f;
     const double t = TimedLoop(state, [&] { f.Hot(); });
-    Report(state, t, "copy565", [&] { f.Baseline(); }, f.To.size());
+    Report(
+        state, t, "copy565", [&] { f.Baseline(); }, f.To.size());
 }
 
 // --- FillRect 5-6-5 -------------------------------------------------------------------------
@@ -119,7 +127,8 @@ void BM_CanvasFillRect565_Baseline_memset(benchmark::State& state) {
 void BM_CanvasFillRect565(benchmark::State& state) {
     TFill565 f;
     const double t = TimedLoop(state, [&] { f.Hot(); });
-    Report(state, t, "fill565", [&] { f.Baseline(); }, f.To.size());
+    Report(
+        state, t, "fill565", [&] { f.Baseline(); }, f.To.size());
 }
 
 // --- A whole board of StretchDraws: 8-bit 95 x 167 into 66 x 57 cells of a 5-6-5 bitmap ------
@@ -128,20 +137,25 @@ constexpr int CellW = 66, CellH = 57, Cols = 15, Rows = 10;
 
 struct TBoard {
     TBitmap Picture = Noise(95, 167, pf8bit);
-    TBitmap Dest{Cols * CellW + 2, Rows * CellH, pf16bit};
+    TBitmap Dest{Cols * CellW + 2, Rows* CellH, pf16bit};
     std::vector<std::uint8_t> From = std::vector<std::uint8_t>(std::size_t(CellW) * 2, 3);
     void Baseline() {
         // The same destination bytes, row by row of every cell.
-        for (int c = 0; c < Cols; ++c)
-            for (int r = 0; r < Rows; ++r)
-                for (int y = 0; y < CellH; ++y)
+        for (int c = 0; c < Cols; ++c) {
+            for (int r = 0; r < Rows; ++r) {
+                for (int y = 0; y < CellH; ++y) {
                     std::memcpy(Dest.ScanLine(r * CellH + y) + (1 + c * CellW) * 2, From.data(), From.size());
+                }
+            }
+        }
         benchmark::DoNotOptimize(Dest.ScanLine(0));
     }
     void Hot() {
-        for (int c = 0; c < Cols; ++c)
-            for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Cols; ++c) {
+            for (int r = 0; r < Rows; ++r) {
                 Dest.Canvas().StretchDraw(Bounds(1 + c * CellW, r * CellH, CellW, CellH), Picture);
+            }
+        }
         benchmark::DoNotOptimize(Dest.ScanLine(0));
     }
 };
@@ -154,7 +168,8 @@ void BM_CanvasStretchDrawBoard_Baseline_memcpy(benchmark::State& state) {
 void BM_CanvasStretchDrawBoard(benchmark::State& state) {
     TBoard f;
     const double t = TimedLoop(state, [&] { f.Hot(); });
-    Report(state, t, "board", [&] { f.Baseline(); }, std::size_t(Cols * Rows) * CellW * CellH * 2);
+    Report(
+        state, t, "board", [&] { f.Baseline(); }, std::size_t(Cols * Rows) * CellW * CellH * 2);
 }
 
 // --- 5-6-5 onto a 32-bit surface (a form's screen) ----------------------------------------
@@ -181,7 +196,8 @@ void BM_CanvasCopy565To32_Baseline_memcpy(benchmark::State& state) {
 void BM_CanvasCopy565To32(benchmark::State& state) {
     TTo32 f;
     const double t = TimedLoop(state, [&] { f.Hot(); });
-    Report(state, t, "to32", [&] { f.Baseline(); }, f.From.size());
+    Report(
+        state, t, "to32", [&] { f.Baseline(); }, f.From.size());
 }
 
 } // namespace

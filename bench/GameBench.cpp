@@ -36,9 +36,11 @@ public:
 using TKindRule = std::function<CellKind(std::int32_t column, std::int32_t row)>;
 
 void Fill(TBoard& board, const TKindRule& kindAt) {
-    for (std::int32_t c = 1; c <= board.ColCount(); ++c)
-        for (std::int32_t r = 1; r <= board.RowCount(); ++r)
+    for (std::int32_t c = 1; c <= board.ColCount(); ++c) {
+        for (std::int32_t r = 1; r <= board.RowCount(); ++r) {
             board.SetKind(c, r, kindAt(c, r));
+        }
+    }
 }
 
 // Kinds 2 and 3 alternating like a checkerboard: no two equal neighbours.
@@ -101,8 +103,9 @@ BENCHMARK(GameSettleAfterLeftColumns);
 void GameHasMoveNoMove(benchmark::State& state) {
     TBoard board;
     Fill(board, Checker);
-    for (auto _ : state)
+    for (auto _ : state) {
         benchmark::DoNotOptimize(board.HasMove());
+    }
 }
 BENCHMARK(GameHasMoveNoMove);
 

@@ -1,8 +1,8 @@
 // Figures of the control layer's hot paths on the headless backend, each beside a memset of the
 // same number of bytes: repainting a whole 1920 x 960 window, and one timer tick that draws a cell
 // from its handler and is presented.
-#include "platform/ui/Application.h"
 #include "platform/backends/HeadlessBackend.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/PaintBox.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Timer.h"

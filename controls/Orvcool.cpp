@@ -14,8 +14,9 @@ namespace {
 std::vector<size_t> CharacterStarts(std::string_view text) {
     std::vector<size_t> starts;
     starts.reserve(text.size() + 1);
-    for (size_t i = 0; i < text.size(); ++i)
+    for (size_t i = 0; i < text.size(); ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
     starts.push_back(text.size());
     return starts;
 }
@@ -214,9 +215,11 @@ void TOrvCoolBtn::BuildFillBitmap() {
         FFillBitmap = TBitmap(std::max(Width() - 5, 0), std::max(Height() - 5, 0));
         TCanvas& canvas = FFillBitmap.Canvas();
         // The tiles run to the button's size; those beyond the smaller bitmap are clipped.
-        for (int y = 0; y < Height(); y += cell.Height)
-            for (int x = 0; x < Width(); x += cell.Width)
+        for (int y = 0; y < Height(); y += cell.Height) {
+            for (int x = 0; x < Width(); x += cell.Width) {
                 canvas.BrushCopy(Bounds(x, y, cell.Width, cell.Height), Glyph(), cell.Source, clOlive);
+            }
+        }
     } catch (const std::exception&) {
     }
 }
@@ -258,10 +261,12 @@ void TOrvCoolBtn::FireClick() {
 // ---- Painting ----
 
 std::string TOrvCoolBtn::TrimSpaces(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
+    while (!text.empty() && text.front() == ' ') {
         text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
+    }
+    while (!text.empty() && text.back() == ' ') {
         text.remove_suffix(1);
+    }
     return std::string(text);
 }
 
@@ -273,8 +278,9 @@ std::vector<std::string> TOrvCoolBtn::WrapCaption(const TCanvas& canvas, std::st
         auto prefixWidth = [&](size_t n) { return canvas.TextWidth(text.substr(0, starts[n])); };
         // The shortest prefix that reaches the width, or the whole text.
         size_t n = 1;
-        while (n < length && prefixWidth(n) < width)
+        while (n < length && prefixWidth(n) < width) {
             ++n;
+        }
         if (!(n == length && prefixWidth(n) <= width)) {
             size_t space = 0;
             for (size_t q = n; q >= 1; --q) {
@@ -337,9 +343,11 @@ void TOrvCoolBtn::DrawGlyphMasked(TCanvas& canvas, const TRect& d) {
     mask.PatBlt(0, 0, gw, gh, PATINVERT);
     // White where the glyph shows, black where the cell has the key colour.
     const std::uint32_t white = FMaskBitmap.ColorToRaw(clWhite);
-    for (int y = 0; y < FMaskBitmap.Height(); ++y)
-        for (int x = 0; x < FMaskBitmap.Width(); ++x)
+    for (int y = 0; y < FMaskBitmap.Height(); ++y) {
+        for (int x = 0; x < FMaskBitmap.Width(); ++x) {
             if (FMaskBitmap.RawPixel(x, y) != 0) FMaskBitmap.SetRawPixel(x, y, white);
+        }
+    }
     FMaskBitmap.Changed();
     FCellBitmap.Canvas().BitBlt(0, 0, gw, gh, mask, 0, 0, SRCAND);
     mask.BitBlt(0, 0, gw, gh, canvas, d.Left, d.Top, SRCERASE);
@@ -423,18 +431,20 @@ void TOrvCoolBtn::Paint() {
         totalH += canvas.TextHeight(line);
         maxW = std::max(maxW, lineW);
         int offset = 0;
-        if (FAlignment == taRightJustify)
+        if (FAlignment == taRightJustify) {
             offset = cw - lineW;
-        else if (FAlignment == taCenter)
+        } else if (FAlignment == taCenter) {
             offset = cw / 2 - lineW / 2;
+        }
         minX = std::min(minX, offset);
     }
     if (lines.empty()) minX = FAlignment == taLeftJustify ? 0 : FAlignment == taRightJustify ? cw : cw / 2;
     int ty = 0;
-    if (FAlignmentVert == tvaBottomJustify)
+    if (FAlignmentVert == tvaBottomJustify) {
         ty = ch - totalH;
-    else if (FAlignmentVert == tvaCenter)
+    } else if (FAlignmentVert == tvaCenter) {
         ty = ch / 2 - totalH / 2;
+    }
 
     // 9. The press offset.
     const int p = Down() || FPressed ? 1 : 0;
@@ -467,10 +477,11 @@ void TOrvCoolBtn::Paint() {
         }
         if (placed) {
             // Without an image to blend into, a transparent button draws its glyph opaquely too.
-            if (overImage)
+            if (overImage) {
                 DrawGlyphMasked(canvas, d);
-            else
+            } else {
                 canvas.BrushCopy(d, *glyph.Picture, glyph.Source, clOlive);
+            }
         } else if (FLayout == blGlyphFill) {
             if (!FFillBitmap.Empty()) {
                 try {
@@ -498,10 +509,11 @@ void TOrvCoolBtn::Paint() {
         for (const std::string& line : lines) {
             const int lineW = canvas.TextWidth(line);
             int x = 2;
-            if (FAlignment == taRightJustify)
+            if (FAlignment == taRightJustify) {
                 x = cw - lineW - 2;
-            else if (FAlignment == taCenter)
+            } else if (FAlignment == taCenter) {
                 x = cw / 2 - lineW / 2;
+            }
             const int v = FAlignmentVert == tvaTopJustify ? 2 : 0;
             canvas.TextRect(r, r.Left + x + p, r.Top + ty + y + v + p, line);
             y += canvas.TextHeight(line);
@@ -509,8 +521,9 @@ void TOrvCoolBtn::Paint() {
     }
 
     // 12. Bevel: sunken while pressed or latched, raised when shown at all otherwise.
-    if (FBorderVisible || Down() || FPressed || (hot && FBorderActiveVisible))
+    if (FBorderVisible || Down() || FPressed || (hot && FBorderActiveVisible)) {
         DrawBevel(canvas, Down() || FPressed ? 1 : 2, FBorderStyle == bsSingle ? 1 : 0);
+    }
 
     // 13. Frame.
     if (FBorderStyle == bsSingle) {

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/Application.h"
-#include "platform/graphics/BmpFile.h"
-#include "platform/ui/Form.h"
+#include "platform/backends/HeadlessBackend.h"
 #include "platform/forms/FormReader.h"
 #include "platform/forms/FormWriter.h"
-#include "platform/backends/HeadlessBackend.h"
+#include "platform/graphics/BmpFile.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
 
 namespace {
 

@@ -24,96 +24,102 @@ namespace {
 using Lines = std::vector<std::string>;
 
 void Check(bool condition, const char* what) {
-  if (condition) return;
-  std::fprintf(stderr, "results file check failed: %s\n", what);
-  std::abort();
+    if (condition) return;
+    std::fprintf(stderr, "results file check failed: %s\n", what);
+    std::abort();
 }
 
 // A private folder, on a memory file system where there is one since every run writes a file;
 // removed when the fuzzer exits.
 class TWorkFolder {
 public:
-  TWorkFolder() {
-    FPath = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/brum-fuzz-XXXXXX"
-                                                      : (std::filesystem::temp_directory_path() / "brum-fuzz-XXXXXX").string();
-    Check(::mkdtemp(FPath.data()) != nullptr, "mkdtemp");
-  }
-  TWorkFolder(const TWorkFolder&) = delete;
-  TWorkFolder& operator=(const TWorkFolder&) = delete;
-  ~TWorkFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(FPath, ignored);
-  }
-  std::string File(const char* name) const { return FPath + "/" + name; }
+    TWorkFolder() {
+        FPath = std::filesystem::is_directory("/dev/shm")
+                    ? "/dev/shm/brum-fuzz-XXXXXX"
+                    : (std::filesystem::temp_directory_path() / "brum-fuzz-XXXXXX").string();
+        Check(::mkdtemp(FPath.data()) != nullptr, "mkdtemp");
+    }
+    TWorkFolder(const TWorkFolder&) = delete;
+    TWorkFolder& operator=(const TWorkFolder&) = delete;
+    ~TWorkFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(FPath, ignored);
+    }
+    std::string File(const char* name) const { return FPath + "/" + name; }
 
 private:
-  std::string FPath;
+    std::string FPath;
 };
 
 Lines LinesOf(const TResultsTable& table) {
-  Lines lines;
-  for (int i = 0; i < table.Count(); ++i) lines.push_back(table[i]);
-  return lines;
+    Lines lines;
+    for (int i = 0; i < table.Count(); ++i)
+        lines.push_back(table[i]);
+    return lines;
 }
 
 std::string ReadBytes(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(fileName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Every reader of a line must give well-formed UTF-8 whatever the bytes.
 void CheckReaders(const std::string& line) {
-  for (const std::string& text : {ResultScoreText(line), ResultDate(line), ResultName(line)}) {
-    std::string again;
-    for (const char32_t codePoint : DecodeUtf8(text)) AppendUtf8(again, codePoint);
-    Check(again == text, "a field read back is not well-formed UTF-8");
-  }
-  Check(ResultScore(line) >= 0 && ResultScore(line) <= 999, "score field out of range");
-  Check(ResultSeconds(line) >= 0 && ResultSeconds(line) <= 999, "seconds field out of range");
+    for (const std::string& text : {ResultScoreText(line), ResultDate(line), ResultName(line)}) {
+        std::string again;
+        for (const char32_t codePoint : DecodeUtf8(text))
+            AppendUtf8(again, codePoint);
+        Check(again == text, "a field read back is not well-formed UTF-8");
+    }
+    Check(ResultScore(line) >= 0 && ResultScore(line) <= 999, "score field out of range");
+    Check(ResultSeconds(line) >= 0 && ResultSeconds(line) <= 999, "seconds field out of range");
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const TWorkFolder folder;
-  static const std::string fileName = folder.File("Scores.tbl");
-  if (size == 0) return 0;
+    static const TWorkFolder folder;
+    static const std::string fileName = folder.File("Scores.tbl");
+    if (size == 0) return 0;
 
-  // The first byte picks the new result's score; the rest is the file.
-  const int score = data[0] % 151;
-  const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-  {
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+    // The first byte picks the new result's score; the rest is the file.
+    const int score = data[0] % 151;
+    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    {
+        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
 
-  TResultsTable table;
-  table.LoadResults(fileName);
-  const Lines before = LinesOf(table);
-  Check(before == ReferenceSplit(bytes), "lines differ from the reference split");
-  for (const auto& line : before) CheckReaders(line);
+    TResultsTable table;
+    table.LoadResults(fileName);
+    const Lines before = LinesOf(table);
+    Check(before == ReferenceSplit(bytes), "lines differ from the reference split");
+    for (const auto& line : before)
+        CheckReaders(line);
 
-  const std::string entered = ComposeResultLine(score, 180, "FUZZ", TDate{2024, 2, 5});
-  table.EnterResult(entered);
-  const Lines after = LinesOf(table);
-  const int rank = table.ResultRank();
-  const int count = static_cast<int>(before.size());
+    const std::string entered = ComposeResultLine(score, 180, "FUZZ", TDate{2024, 2, 5});
+    table.EnterResult(entered);
+    const Lines after = LinesOf(table);
+    const int rank = table.ResultRank();
+    const int count = static_cast<int>(before.size());
 
-  Check(rank >= 0 && rank <= count, "rank outside the table");
-  for (int i = 0; i < rank; ++i) Check(ResultScore(before[i]) >= score, "entered below a lower score");
-  Check(rank == count || ResultScore(before[rank]) < score, "scan went past a lower score");
-  Check(static_cast<int>(after.size()) == std::min(count + 1, MaxResults), "table not cut to eight");
-  for (int i = 0; i < static_cast<int>(after.size()); ++i) {
-    const std::string& expected = i < rank ? before[i] : i == rank ? entered : before[i - 1];
-    Check(after[i] == expected, "a line changed");
-  }
+    Check(rank >= 0 && rank <= count, "rank outside the table");
+    for (int i = 0; i < rank; ++i)
+        Check(ResultScore(before[i]) >= score, "entered below a lower score");
+    Check(rank == count || ResultScore(before[rank]) < score, "scan went past a lower score");
+    Check(static_cast<int>(after.size()) == std::min(count + 1, MaxResults), "table not cut to eight");
+    for (int i = 0; i < static_cast<int>(after.size()); ++i) {
+        const std::string& expected = i < rank ? before[i] : i == rank ? entered : before[i - 1];
+        Check(after[i] == expected, "a line changed");
+    }
 
-  Check(table.SaveResults(fileName), "save failed");
-  std::string text;
-  for (const auto& line : after) text += line + "\r\n";
-  Check(ReadBytes(fileName) == text, "file differs from the table");
-  TResultsTable again;
-  again.LoadResults(fileName);
-  Check(LinesOf(again) == after, "lines differ after saving");
-  return 0;
+    Check(table.SaveResults(fileName), "save failed");
+    std::string text;
+    for (const auto& line : after)
+        text += line + "\r\n";
+    Check(ReadBytes(fileName) == text, "file differs from the table");
+    TResultsTable again;
+    again.LoadResults(fileName);
+    Check(LinesOf(again) == after, "lines differ after saving");
+    return 0;
 }

@@ -18,22 +18,22 @@ std::uint64_t SystemClockMilliseconds() {
 } // namespace
 
 TBoard::TBoard(std::unique_ptr<TRandomSource> random, TClockReading clock)
-    : Random(random ? std::move(random) : std::make_unique<TSeededRandom>()),
-      Clock(clock ? std::move(clock) : TClockReading(SystemClockMilliseconds)) {}
+    : FRandom(random ? std::move(random) : std::make_unique<TSeededRandom>()),
+      FClock(clock ? std::move(clock) : TClockReading(SystemClockMilliseconds)) {}
 
 CellKind& TBoard::Cell(std::int32_t column, std::int32_t row) {
-    return Cells[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(row - 1)];
+    return FCells[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(row - 1)];
 }
 
 CellKind TBoard::KindAt(std::int32_t column, std::int32_t row) const {
-    if (column < 1 || column > ColCountValue || row < 1 || row > RowCountValue) {
+    if (column < 1 || column > FColCount || row < 1 || row > FRowCount) {
         return 0;
     }
-    return Cells[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(row - 1)];
+    return FCells[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(row - 1)];
 }
 
 void TBoard::SetKind(std::int32_t column, std::int32_t row, CellKind kind) {
-    const bool live = column >= 1 && column <= ColCountValue && row >= 1 && row <= RowCountValue;
+    const bool live = column >= 1 && column <= FColCount && row >= 1 && row <= FRowCount;
     assert(live && kind <= KindCount);
     // A write outside the live area would break the empty-outside rule the searches depend on.
     if (live) {
@@ -42,8 +42,8 @@ void TBoard::SetKind(std::int32_t column, std::int32_t row, CellKind kind) {
 }
 
 void TBoard::ClearBoard() {
-    ColCountValue = FullColCount;
-    RowCountValue = FullRowCount;
+    FColCount = FullColCount;
+    FRowCount = FullRowCount;
     for (std::int32_t c = 1; c <= FullColCount; ++c) {
         for (std::int32_t r = 1; r <= FullRowCount; ++r) {
             Cell(c, r) = 0;
@@ -58,29 +58,29 @@ void TBoard::DealBoard() {
             Cell(c, r) = 0;
         }
     }
-    Random->Reseed(Clock());
+    FRandom->Reseed(FClock());
     // The order of the draws is fixed, so one seed always deals one board.
-    for (std::int32_t c = 1; c <= ColCountValue; ++c) {
-        for (std::int32_t r = 1; r <= RowCountValue; ++r) {
-            Cell(c, r) = static_cast<CellKind>(Random->Draw(KindCount) + 1);
+    for (std::int32_t c = 1; c <= FColCount; ++c) {
+        for (std::int32_t r = 1; r <= FRowCount; ++r) {
+            Cell(c, r) = static_cast<CellKind>(FRandom->Draw(KindCount) + 1);
         }
     }
 }
 
 void TBoard::CloseColumn(std::int32_t column) {
-    assert(column >= 1 && column <= ColCountValue && ColumnEmpty(column));
-    for (std::int32_t i = column + 1; i <= ColCountValue; ++i) {
-        for (std::int32_t r = 1; r <= RowCountValue; ++r) {
+    assert(column >= 1 && column <= FColCount && ColumnEmpty(column));
+    for (std::int32_t i = column + 1; i <= FColCount; ++i) {
+        for (std::int32_t r = 1; r <= FRowCount; ++r) {
             Cell(i - 1, r) = Cell(i, r);
             Cell(i, r) = 0;
         }
     }
-    --ColCountValue;
+    --FColCount;
 }
 
 bool TBoard::HasMove() const {
-    for (std::int32_t c = 1; c <= ColCountValue; ++c) {
-        for (std::int32_t r = 1; r <= RowCountValue; ++r) {
+    for (std::int32_t c = 1; c <= FColCount; ++c) {
+        for (std::int32_t r = 1; r <= FRowCount; ++r) {
             const CellKind kind = KindAt(c, r);
             if (kind == 0) {
                 continue;
@@ -95,7 +95,7 @@ bool TBoard::HasMove() const {
 }
 
 bool TBoard::ColumnEmpty(std::int32_t column) const {
-    for (std::int32_t r = 1; r <= RowCountValue; ++r) {
+    for (std::int32_t r = 1; r <= FRowCount; ++r) {
         if (KindAt(column, r) != 0) {
             return false;
         }
@@ -105,5 +105,5 @@ bool TBoard::ColumnEmpty(std::int32_t column) const {
 
 CellKind TBoard::StoredKind(std::int32_t column, std::int32_t row) const {
     assert(column >= 1 && column <= StorageCols && row >= 1 && row <= StorageRows);
-    return Cells[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(row - 1)];
+    return FCells[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(row - 1)];
 }

@@ -33,8 +33,8 @@ public:
     // With no generator the game's own is used; with no clock, the system clock.
     explicit TBoard(std::unique_ptr<TRandomSource> random = nullptr, TClockReading clock = {});
 
-    std::int32_t ColCount() const { return ColCountValue; }
-    std::int32_t RowCount() const { return RowCountValue; }
+    std::int32_t ColCount() const { return FColCount; }
+    std::int32_t RowCount() const { return FRowCount; }
 
     // The kind in the live area, 0 at every other position (negative ones included).
     CellKind KindAt(std::int32_t column, std::int32_t row) const;
@@ -65,9 +65,9 @@ public:
 private:
     CellKind& Cell(std::int32_t column, std::int32_t row);
 
-    std::array<std::array<CellKind, StorageRows>, StorageCols> Cells{};
-    std::int32_t ColCountValue = FullColCount;
-    std::int32_t RowCountValue = FullRowCount;
-    std::unique_ptr<TRandomSource> Random;
-    TClockReading Clock;
+    std::array<std::array<CellKind, StorageRows>, StorageCols> FCells{};
+    std::int32_t FColCount = FullColCount;
+    std::int32_t FRowCount = FullRowCount;
+    std::unique_ptr<TRandomSource> FRandom;
+    TClockReading FClock;
 };

@@ -29,15 +29,15 @@ public:
     explicit TGameController(TGameView& view, std::unique_ptr<TRandomSource> random = nullptr,
                              TClockReading clock = {});
 
-    TBoard& Board() { return BoardValue; }
-    const TBoard& Board() const { return BoardValue; }
-    const TSelection& Selection() const { return SelectionValue; }
+    TBoard& Board() { return FBoard; }
+    const TBoard& Board() const { return FBoard; }
+    const TSelection& Selection() const { return FSelection; }
 
-    std::int32_t Score() const { return ScoreValue; }
-    std::int32_t Elapsed() const { return ElapsedValue; }
-    bool GameOver() const { return GameOverValue; }
-    bool InputEnabled() const { return InputEnabledValue; }
-    std::int32_t BlinkPhase() const { return BlinkPhaseValue; }
+    std::int32_t Score() const { return FScore; }
+    std::int32_t Elapsed() const { return FElapsed; }
+    bool GameOver() const { return FGameOver; }
+    bool InputEnabled() const { return FInputEnabled; }
+    std::int32_t BlinkPhase() const { return FBlinkPhase; }
 
     // The indicators change only through these two, and only when the value changes.
     void SetScore(std::int32_t value);
@@ -49,7 +49,7 @@ public:
     // The ticks. Starting a running tick leaves its period alone. The window uses these too: its
     // commands that pause the clock around a dialog, and its Timer1 handler, which stops Timer1
     // before it opens the hall of fame.
-    bool TimerRunning(TGameTimer timer) const { return Running[timer]; }
+    bool TimerRunning(TGameTimer timer) const { return FRunning[timer]; }
     void StartTimer(TGameTimer timer);
     void StopTimer(TGameTimer timer);
 
@@ -83,15 +83,15 @@ private:
     std::int32_t FallLevel() const;
     bool CloseLeftmostEmptyColumn();
 
-    TGameView& View;
-    TBoard BoardValue;
-    TSelection SelectionValue;
-    CellKind TargetKind = 0;
+    TGameView& FView;
+    TBoard FBoard;
+    TSelection FSelection;
+    CellKind FTargetKind = 0;
 
-    std::int32_t ScoreValue = 0;
-    std::int32_t ElapsedValue = 0;
-    bool GameOverValue = false;
-    bool InputEnabledValue = false;
-    std::int32_t BlinkPhaseValue = 0;
-    std::array<bool, GameTimerCount> Running{};
+    std::int32_t FScore = 0;
+    std::int32_t FElapsed = 0;
+    bool FGameOver = false;
+    bool FInputEnabled = false;
+    std::int32_t FBlinkPhase = 0;
+    std::array<bool, GameTimerCount> FRunning{};
 };

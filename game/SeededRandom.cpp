@@ -4,8 +4,8 @@
 #include <cassert>
 
 std::uint64_t TSeededRandom::Next() {
-    State += 0x9E3779B97F4A7C15ULL;
-    std::uint64_t z = State;
+    FState += 0x9E3779B97F4A7C15ULL;
+    std::uint64_t z = FState;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     return z ^ (z >> 31);

@@ -10,13 +10,13 @@
 // must deal the same board wherever the game is built.
 class TSeededRandom final : public TRandomSource {
 public:
-    explicit TSeededRandom(std::uint64_t seed = 0) : State(seed) {}
+    explicit TSeededRandom(std::uint64_t seed = 0) : FState(seed) {}
 
-    void Reseed(std::uint64_t seed) override { State = seed; }
+    void Reseed(std::uint64_t seed) override { FState = seed; }
     std::int32_t Draw(std::int32_t range) override;
 
 private:
     std::uint64_t Next();
 
-    std::uint64_t State;
+    std::uint64_t FState;
 };

@@ -4,18 +4,18 @@
 #include <cassert>
 
 const TSelection::TCell& TSelection::operator[](std::int32_t i) const {
-    assert(i >= 0 && i < CountValue);
-    return Cells[static_cast<std::size_t>(i)];
+    assert(i >= 0 && i < FCount);
+    return FCells[static_cast<std::size_t>(i)];
 }
 
 void TSelection::Append(std::int32_t column, std::int32_t row) {
-    assert(CountValue < Capacity && column >= 0 && column <= 255 && row >= 0 && row <= 255);
-    if (CountValue >= Capacity) {
+    assert(FCount < Capacity && column >= 0 && column <= 255 && row >= 0 && row <= 255);
+    if (FCount >= Capacity) {
         return;
     }
-    Cells[static_cast<std::size_t>(CountValue)] = {static_cast<std::uint8_t>(column),
-                                                   static_cast<std::uint8_t>(row)};
-    ++CountValue;
+    FCells[static_cast<std::size_t>(FCount)] = {static_cast<std::uint8_t>(column),
+                                                static_cast<std::uint8_t>(row)};
+    ++FCount;
 }
 
 bool TSelection::Contains(std::int32_t column, std::int32_t row) const {

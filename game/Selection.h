@@ -14,17 +14,17 @@ public:
     // One entry for every cell of the board's storage; a group never holds more than 150.
     static constexpr std::int32_t Capacity = 600;
 
-    std::int32_t Count() const { return CountValue; }
-    bool Empty() const { return CountValue == 0; }
+    std::int32_t Count() const { return FCount; }
+    bool Empty() const { return FCount == 0; }
 
     // Entry i, counted from 0 in the order the cells were appended.
     const TCell& operator[](std::int32_t i) const;
 
-    const TCell* begin() const { return Cells.data(); }
-    const TCell* end() const { return Cells.data() + CountValue; }
+    const TCell* begin() const { return FCells.data(); }
+    const TCell* end() const { return FCells.data() + FCount; }
 
     // Forgets every entry; it redraws nothing.
-    void Clear() { CountValue = 0; }
+    void Clear() { FCount = 0; }
 
     void Append(std::int32_t column, std::int32_t row);
 
@@ -32,6 +32,6 @@ public:
     bool Contains(std::int32_t column, std::int32_t row) const;
 
 private:
-    std::array<TCell, Capacity> Cells{};
-    std::int32_t CountValue = 0;
+    std::array<TCell, Capacity> FCells{};
+    std::int32_t FCount = 0;
 };

@@ -15,7 +15,7 @@
 #include "platform/system/SysUtils.h"
 
 inline constexpr int ResultDateWidth = 8;
-inline constexpr int ResultNameStart = 14;  // 0-based index of the name's first byte
+inline constexpr int ResultNameStart = 14; // 0-based index of the name's first byte
 inline constexpr int ResultNameMaxLength = 255;
 
 // The date as the user's short date form gives it, brought to exactly 8 characters so that the

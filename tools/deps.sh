@@ -6,7 +6,7 @@ mode=${1:-run}
 packages=(cmake g++ make pkg-config libsdl2-dev libfontconfig-dev libfreetype-dev
           fonts-liberation2 fonts-play)
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev clang xvfb xauth xdotool imagemagick
+  packages+=(libgtest-dev libbenchmark-dev clang clang-format xvfb xauth xdotool imagemagick
              librsvg2-bin locales python3)
 fi
 

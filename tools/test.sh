@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
+bash tools/check-format.sh
 
 jobs=$(nproc)
 configure() { # dir, extra cmake arguments...

@@ -42,15 +42,17 @@ void THeadlessBackend::SetScreen(const TRect& screen, const TRect& workArea) {
 }
 
 THeadlessBackend::TWindow& THeadlessBackend::Window(const TForm& form) {
-    for (TWindow& w : FWindows)
+    for (TWindow& w : FWindows) {
         if (w.Form == &form) return w;
+    }
     FWindows.push_back(TWindow{&form, false, form.Caption(), nullptr});
     return FWindows.back();
 }
 
 const THeadlessBackend::TWindow* THeadlessBackend::FindWindow(const TForm& form) const {
-    for (const TWindow& w : FWindows)
+    for (const TWindow& w : FWindows) {
         if (w.Form == &form) return &w;
+    }
     return nullptr;
 }
 
@@ -112,8 +114,9 @@ bool THeadlessBackend::RunFrontActions() {
         std::deque<TItem> rest;
         rest.swap(FScript);
         action();
-        for (TItem& i : rest)
+        for (TItem& i : rest) {
             FScript.push_back(std::move(i));
+        }
     }
     return !FScript.empty();
 }

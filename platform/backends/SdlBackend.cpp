@@ -54,14 +54,18 @@ private:
 };
 
 WORD VirtualKey(SDL_Scancode code) {
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
         return static_cast<WORD>('A' + (code - SDL_SCANCODE_A));
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+    }
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
         return static_cast<WORD>('1' + (code - SDL_SCANCODE_1));
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+    }
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
         return static_cast<WORD>(VK_F1 + (code - SDL_SCANCODE_F1));
-    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+    }
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
         return static_cast<WORD>(VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1));
+    }
     switch (code) {
     case SDL_SCANCODE_0:
         return '0';
@@ -182,16 +186,19 @@ TSdlBackend::TSdlBackend() {
     // A click that activates a window is also a click, as users expect.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
+    }
     SDL_StartTextInput();
 }
 
 TSdlBackend::~TSdlBackend() {
-    for (auto& [form, window] : FWindows)
+    for (auto& [form, window] : FWindows) {
         SDL_DestroyWindow(window);
-    for (auto& [flags, window] : FSpare)
+    }
+    for (auto& [flags, window] : FSpare) {
         SDL_DestroyWindow(window);
+    }
     FWindows.clear();
     FSpare.clear();
     SDL_Quit();
@@ -204,8 +211,9 @@ SDL_Window* TSdlBackend::WindowOf(const TForm& form) const {
 
 TForm* TSdlBackend::FormOf(unsigned windowId) const {
     SDL_Window* window = SDL_GetWindowFromID(windowId);
-    for (auto& [form, w] : FWindows)
+    for (auto& [form, w] : FWindows) {
         if (w == window) return const_cast<TForm*>(form);
+    }
     return nullptr;
 }
 
@@ -215,8 +223,9 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
     int y = form.Top() + form.NonClientHeight() - form.NonClientWidth() / 2;
     if (window == nullptr) {
         Uint32 flags = SDL_WINDOW_HIDDEN;
-        if (form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin)
+        if (form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin) {
             flags |= SDL_WINDOW_RESIZABLE;
+        }
         if (form.BorderStyle() == bsNone) flags |= SDL_WINDOW_BORDERLESS;
         auto spare =
             std::find_if(FSpare.begin(), FSpare.end(), [flags](const auto& s) { return s.first == flags; });
@@ -229,8 +238,9 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
         } else {
             window = SDL_CreateWindow(form.Caption().c_str(), x, y, std::max(1, form.ClientWidth()),
                                       std::max(1, form.ClientHeight()), flags);
-            if (window == nullptr)
+            if (window == nullptr) {
                 throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
+            }
             SDL_SetWindowData(window, "flags", reinterpret_cast<void*>(static_cast<uintptr_t>(flags)));
             ApplyIcon(window);
         }
@@ -240,8 +250,9 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
         SDL_SetWindowSize(window, std::max(1, form.ClientWidth()), std::max(1, form.ClientHeight()));
         SDL_SetWindowPosition(window, x, y);
     }
-    if (modalOwner != nullptr)
+    if (modalOwner != nullptr) {
         if (SDL_Window* owner = WindowOf(*modalOwner)) SDL_SetWindowModalFor(window, owner);
+    }
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
 }
@@ -301,8 +312,9 @@ void TSdlBackend::ApplyIcon(SDL_Window* window) const {
 
 void TSdlBackend::SetIcon(const TBitmap* icon) {
     FIcon = icon;
-    for (auto& [form, window] : FWindows)
+    for (auto& [form, window] : FWindows) {
         ApplyIcon(window);
+    }
 }
 
 void TSdlBackend::Present(TForm& form, const TRect& rect) {
@@ -440,8 +452,9 @@ bool TSdlBackend::WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> d
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
     SDL_Event e;
-    while (SDL_PollEvent(&e) != 0)
+    while (SDL_PollEvent(&e) != 0) {
         if (Translate(e, event)) return true;
+    }
     return false;
 }
 

@@ -27,21 +27,24 @@ protected:
     void Notification(TComponent* component, TOperation operation) override {
         TComponent::Notification(component, operation);
         if (operation != opRemove) return;
-        for (auto it = Names.begin(); it != Names.end();)
+        for (auto it = Names.begin(); it != Names.end();) {
             it = it->first.first == component ? Names.erase(it) : std::next(it);
+        }
     }
 };
 
 TStoredNames* FindStoredNames(TComponent& root) {
-    for (int k = 0; k < root.ComponentCount(); ++k)
+    for (int k = 0; k < root.ComponentCount(); ++k) {
         if (auto* names = dynamic_cast<TStoredNames*>(root.Components(k))) return names;
+    }
     return nullptr;
 }
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
-    for (char& c : lower)
+    for (char& c : lower) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return lower;
 }
 } // namespace
@@ -67,40 +70,45 @@ bool TPropertyInfo::IsStored(TComponent& component) const {
 }
 
 const std::string* TPropertyInfo::IdentOf(std::int64_t value) const {
-    for (const TIdentValue& ident : Idents)
+    for (const TIdentValue& ident : Idents) {
         if (ident.Value == value) return &ident.Name;
+    }
     return nullptr;
 }
 
 std::optional<std::int64_t> TPropertyInfo::ValueOf(std::string_view name) const {
-    for (const TIdentValue& ident : Idents)
+    for (const TIdentValue& ident : Idents) {
         if (SameName(ident.Name, name)) return ident.Value;
+    }
     return std::nullopt;
 }
 
 const TPropertyInfo* TClassInfo::FindProperty(std::string_view name) const {
-    for (const TPropertyInfo& p : FProperties)
+    for (const TPropertyInfo& p : FProperties) {
         if (SameName(p.Name, name)) return &p;
+    }
     return nullptr;
 }
 
 void TClassInfo::Loaded(TComponent& component) const {
     // The nearest class that declares a hook runs it; a class without one runs its base's.
-    for (const TClassInfo* info = this; info != nullptr; info = info->FBase)
+    for (const TClassInfo* info = this; info != nullptr; info = info->FBase) {
         if (info->FLoaded) {
             info->FLoaded(component);
             return;
         }
+    }
 }
 
 std::size_t AddProperty(std::vector<TPropertyInfo>& properties, std::string name, TPropertyKind kind) {
-    for (std::size_t k = 0; k < properties.size(); ++k)
+    for (std::size_t k = 0; k < properties.size(); ++k) {
         if (SameName(properties[k].Name, name)) {
             properties[k] = TPropertyInfo{};
             properties[k].Name = std::move(name);
             properties[k].Kind = kind;
             return k;
         }
+    }
     properties.push_back(TPropertyInfo{});
     properties.back().Name = std::move(name);
     properties.back().Kind = kind;
@@ -113,13 +121,14 @@ void HideProperty(std::vector<TPropertyInfo>& properties, std::string_view name)
 
 std::size_t MovePropertyBefore(std::vector<TPropertyInfo>& properties, std::size_t index,
                                std::string_view name) {
-    for (std::size_t k = 0; k < index; ++k)
+    for (std::size_t k = 0; k < index; ++k) {
         if (SameName(properties[k].Name, name)) {
             TPropertyInfo moved = std::move(properties[index]);
             properties.erase(properties.begin() + static_cast<std::ptrdiff_t>(index));
             properties.insert(properties.begin() + static_cast<std::ptrdiff_t>(k), std::move(moved));
             return k;
         }
+    }
     assert(false && "Before names a property declared earlier");
     return index;
 }
@@ -190,15 +199,17 @@ TClassRegistry& TClassRegistry::Global() {
 }
 
 const TClassInfo* TClassRegistry::FindClass(std::string_view name) const {
-    for (const TEntry& entry : FClasses)
+    for (const TEntry& entry : FClasses) {
         if (SameName(entry.Info->FName, name)) return entry.Info.get();
+    }
     return nullptr;
 }
 
 const TClassInfo* TClassRegistry::ClassOf(const TComponent& component) const {
     const std::type_index type(typeid(component));
-    for (const TEntry& entry : FClasses)
+    for (const TEntry& entry : FClasses) {
         if (entry.Type == type) return entry.Info.get();
+    }
     return nullptr;
 }
 
@@ -209,11 +220,12 @@ TClassInfo& TClassRegistry::Prepare(std::string name, std::string_view baseName,
     std::vector<TPropertyInfo> properties =
         base != nullptr ? base->FProperties : std::vector<TPropertyInfo>{};
     TClassInfo* info = nullptr;
-    for (TEntry& entry : FClasses)
+    for (TEntry& entry : FClasses) {
         if (SameName(entry.Info->FName, name)) {
             info = entry.Info.get();
             entry.Type = type;
         }
+    }
     if (info == nullptr) {
         FClasses.push_back({std::make_unique<TClassInfo>(), type});
         info = FClasses.back().Info.get();

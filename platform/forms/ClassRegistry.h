@@ -1,8 +1,8 @@
 // The component classes a form description may name, each with its published properties.
 #pragma once
 
-#include "platform/ui/Component.h"
 #include "platform/graphics/Font.h"
+#include "platform/ui/Component.h"
 #include "platform/ui/Form.h"
 
 #include <algorithm>
@@ -154,8 +154,9 @@ public:
     TClassBuilder& Enumeration(std::string name, std::vector<std::string> names, Get get, Set set) {
         using V = std::decay_t<std::invoke_result_t<Get, C&>>;
         TPropertyInfo& p = Add(std::move(name), pkEnumeration);
-        for (std::size_t k = 0; k < names.size(); ++k)
+        for (std::size_t k = 0; k < names.size(); ++k) {
             p.Idents.push_back({std::move(names[k]), static_cast<std::int64_t>(k)});
+        }
         p.GetOrdinal = [get](TComponent& c) { return static_cast<std::int64_t>(get(static_cast<C&>(c))); };
         p.SetOrdinal = [set](TComponent& c, std::int64_t v) { set(static_cast<C&>(c), static_cast<V>(v)); };
         return *this;
@@ -185,8 +186,9 @@ public:
     template <class Get, class Set>
     TClassBuilder& SetOf(std::string name, std::vector<std::string> elements, Get get, Set set) {
         TPropertyInfo& p = Add(std::move(name), pkSet);
-        for (std::size_t k = 0; k < elements.size(); ++k)
+        for (std::size_t k = 0; k < elements.size(); ++k) {
             p.Idents.push_back({std::move(elements[k]), static_cast<std::int64_t>(k)});
+        }
         p.GetOrdinal = [get](TComponent& c) { return static_cast<std::int64_t>(get(static_cast<C&>(c))); };
         p.SetOrdinal = [set](TComponent& c, std::int64_t v) {
             set(static_cast<C&>(c), static_cast<std::uint64_t>(v));
@@ -255,18 +257,20 @@ public:
 
     // The value the writer leaves out (an enumeration value, a number, a bool or a string).
     template <class V> TClassBuilder& Default(V value) {
-        if constexpr (std::is_convertible_v<V, std::string_view>)
+        if constexpr (std::is_convertible_v<V, std::string_view>) {
             Last().StringDefault = std::string(std::string_view(value));
-        else
+        } else {
             Last().OrdinalDefault = static_cast<std::int64_t>(value);
+        }
         return *this;
     }
 
     // The writer stores the property (every property of the last Font) only when `stored` says so.
     template <class Pred> TClassBuilder& StoredIf(Pred stored) {
         auto wrapped = [stored](TComponent& c) { return static_cast<bool>(stored(static_cast<C&>(c))); };
-        for (std::size_t k = FGroupStart; k < FInfo.FProperties.size(); ++k)
+        for (std::size_t k = FGroupStart; k < FInfo.FProperties.size(); ++k) {
             FInfo.FProperties[k].StoredIf = wrapped;
+        }
         return *this;
     }
 
@@ -285,14 +289,16 @@ public:
 
     static std::uint64_t StyleMask(TFontStyles styles) {
         std::uint64_t mask = 0;
-        for (int s = fsBold; s <= fsStrikeOut; ++s)
+        for (int s = fsBold; s <= fsStrikeOut; ++s) {
             if (styles.Contains(static_cast<TFontStyle>(s))) mask |= 1u << s;
+        }
         return mask;
     }
     static TFontStyles StylesOf(std::uint64_t mask) {
         TFontStyles styles;
-        for (int s = fsBold; s <= fsStrikeOut; ++s)
+        for (int s = fsBold; s <= fsStrikeOut; ++s) {
             if ((mask & (1u << s)) != 0) styles.Include(static_cast<TFontStyle>(s));
+        }
         return styles;
     }
 
@@ -363,13 +369,15 @@ public:
     template <class C> TClassBuilder<C> RegisterClass(std::string name, std::string_view baseName) {
         TClassInfo& info = Prepare(std::move(name), baseName, std::type_index(typeid(C)));
         if constexpr (std::is_constructible_v<C, TComponent*> && !std::is_base_of_v<TForm, C> &&
-                      !std::is_abstract_v<C>)
+                      !std::is_abstract_v<C>) {
             info.FCreate = [](TComponent& owner) -> TComponent* { return TComponent::Create<C>(&owner); };
+        }
         info.FIsInstance = [](TComponent& c) {
-            if constexpr (std::is_same_v<C, TComponent>)
+            if constexpr (std::is_same_v<C, TComponent>) {
                 return true;
-            else
+            } else {
                 return dynamic_cast<C*>(&c) != nullptr;
+            }
         };
         return TClassBuilder<C>(info);
     }

@@ -79,8 +79,9 @@ bool ValidUtf8(std::string_view s) {
             code = (code << 6) | (c & 0x3F);
         }
         if ((extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) || code > 0x10FFFF ||
-            (code >= 0xD800 && code <= 0xDFFF))
+            (code >= 0xD800 && code <= 0xDFFF)) {
             return false;
+        }
         k += static_cast<std::size_t>(extra) + 1;
     }
     return true;
@@ -91,8 +92,9 @@ std::string Shorten(std::string text) {
     if (text.size() <= limit) return text;
     std::size_t cut = limit;
     // Never cut inside a character.
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
         --cut;
+    }
     return text.substr(0, cut) + "...";
 }
 } // namespace
@@ -116,16 +118,18 @@ void TFormParser::SkipSpaceAndComments() {
         } else if (c == ' ' || c == '\t' || c == '\r') {
             ++FPos;
         } else if (c == '/' && FPos + 1 < FText.size() && FText[FPos + 1] == '/') {
-            while (FPos < FText.size() && FText[FPos] != '\n')
+            while (FPos < FText.size() && FText[FPos] != '\n') {
                 ++FPos;
+            }
         } else if (c == '{') {
             const int startLine = FLine;
             while (FPos < FText.size() && FText[FPos] != '}') {
                 if (FText[FPos] == '\n') ++FLine;
                 ++FPos;
             }
-            if (FPos >= FText.size())
+            if (FPos >= FText.size()) {
                 throw EFormError(FFileName, startLine, "comment without its closing brace", "{");
+            }
             ++FPos;
         } else {
             return;
@@ -144,13 +148,15 @@ void TFormParser::Next() {
     const char c = FText[FPos];
     if (IsIdentStart(c)) {
         const std::size_t start = FPos;
-        while (FPos < FText.size() && IsIdentChar(FText[FPos]))
+        while (FPos < FText.size() && IsIdentChar(FText[FPos])) {
             ++FPos;
+        }
         // A path: Font.Name.
         while (FPos + 1 < FText.size() && FText[FPos] == '.' && IsIdentStart(FText[FPos + 1])) {
             ++FPos;
-            while (FPos < FText.size() && IsIdentChar(FText[FPos]))
+            while (FPos < FText.size() && IsIdentChar(FText[FPos])) {
                 ++FPos;
+            }
         }
         FToken = tkIdent;
         FTokenText = std::string(FText.substr(start, FPos - start));
@@ -190,14 +196,16 @@ std::int64_t TFormParser::ReadNumber(int base) {
             base == 16 ? HexDigit(FText[FPos]) : (IsDigit(FText[FPos]) ? FText[FPos] - '0' : -1);
         if (digit < 0) break;
         // Nothing a property holds comes near this; a longer number is a mistake, not a value.
-        if (value > (std::numeric_limits<std::int64_t>::max() - digit) / base)
+        if (value > (std::numeric_limits<std::int64_t>::max() - digit) / base) {
             Fail("number too large", std::string(FText.substr(start, FPos + 1 - start)));
+        }
         value = value * base + digit;
         ++FPos;
     }
     if (FPos == start) Fail("number without digits", std::string(FText.substr(start, 1)));
-    if (FPos < FText.size() && IsIdentChar(FText[FPos]))
+    if (FPos < FText.size() && IsIdentChar(FText[FPos])) {
         Fail("malformed number", std::string(FText.substr(start, FPos + 1 - start)));
+    }
     return value;
 }
 
@@ -209,20 +217,23 @@ void TFormParser::ReadString() {
             ++FPos;
             const std::size_t start = FPos;
             std::int64_t code = 0;
-            while (FPos < FText.size() && IsDigit(FText[FPos]) && FPos - start < 8)
+            while (FPos < FText.size() && IsDigit(FText[FPos]) && FPos - start < 8) {
                 code = code * 10 + (FText[FPos++] - '0');
+            }
             if (FPos == start || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) ||
-                (FPos < FText.size() && IsDigit(FText[FPos])))
+                (FPos < FText.size() && IsDigit(FText[FPos]))) {
                 Fail("bad character code", "#" + std::string(FText.substr(start, FPos - start)));
+            }
             AppendUtf8(value, static_cast<std::uint32_t>(code));
             continue;
         }
         ++FPos; // the opening quote
         const std::size_t start = FPos;
         for (;;) {
-            if (FPos >= FText.size() || FText[FPos] == '\n' || FText[FPos] == '\r')
+            if (FPos >= FText.size() || FText[FPos] == '\n' || FText[FPos] == '\r') {
                 Fail("string without its closing quote",
                      Shorten(std::string(FText.substr(start, FPos - start))));
+            }
             // No text of a control can hold a NUL; #0 is refused for the same reason.
             if (FText[FPos] == '\0') Fail("string holding a NUL character", "#0");
             if (FText[FPos] == '\'') {
@@ -247,16 +258,18 @@ bool TFormParser::AtKeyword(std::string_view keyword) const {
 
 std::string TFormParser::ExpectIdent(std::string_view what) {
     if (FToken != tkIdent || FTokenText.find('.') != std::string::npos || AtKeyword("object") ||
-        AtKeyword("end"))
+        AtKeyword("end")) {
         FailAtToken("expected " + std::string(what) + ", found");
+    }
     std::string ident = std::move(FTokenText);
     Next();
     return ident;
 }
 
 void TFormParser::ExpectSymbol(char symbol) {
-    if (FToken != tkSymbol || FTokenText[0] != symbol)
+    if (FToken != tkSymbol || FTokenText[0] != symbol) {
         FailAtToken(std::string("expected '") + symbol + "', found");
+    }
     Next();
 }
 

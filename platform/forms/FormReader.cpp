@@ -1,11 +1,11 @@
 // Building components from a parsed form description, with the fix-up pass and clean failure.
 #include "platform/forms/FormReader.h"
 
-#include "platform/ui/Application.h"
+#include "platform/forms/FormParser.h"
 #include "platform/graphics/BmpFile.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/forms/FormParser.h"
 #include "platform/ui/WinControl.h"
 
 #include <cctype>
@@ -33,8 +33,9 @@ public:
             ReadRoot(description);
         } catch (...) {
             // Free what this reading added to the root, the last first, so nothing half-built stays.
-            while (static_cast<std::size_t>(FRoot.ComponentCount()) > before)
+            while (static_cast<std::size_t>(FRoot.ComponentCount()) > before) {
                 FRoot.FreeComponent(FRoot.Components(FRoot.ComponentCount() - 1));
+            }
             throw;
         }
     }
@@ -63,32 +64,37 @@ private:
         // The writer names the root's class by this when the root's own type is not registered.
         RememberStoredName(FRoot, FRoot, "", info->ClassName());
         ApplyProperties(FRoot, *info, object);
-        for (const TFormObject& child : object.Children)
+        for (const TFormObject& child : object.Children) {
             ReadChild(child, FRoot);
+        }
         FRead.push_back({&FRoot, info});
         ResolveReferences();
         FillFields(object.Line);
-        for (const TRead& read : FRead)
+        for (const TRead& read : FRead) {
             read.Class->Loaded(*read.Component);
+        }
     }
 
     void ReadChild(const TFormObject& object, TComponent& container) {
         const TClassInfo* info = FRegistry.FindClass(object.ClassName);
         if (info == nullptr) Fail(object.Line, "unknown class", object.ClassName);
         if (!info->CanCreate()) Fail(object.Line, "a description cannot create the class", object.ClassName);
-        if (SameName(object.Name, FRoot.Name()) || FRoot.FindComponent(object.Name) != nullptr)
+        if (SameName(object.Name, FRoot.Name()) || FRoot.FindComponent(object.Name) != nullptr) {
             Fail(object.Line, "a second component of the name", object.Name);
+        }
         TComponent* component = info->Create(FRoot);
         component->SetName(object.Name);
         if (auto* control = dynamic_cast<TControl*>(component)) {
             auto* parent = dynamic_cast<TWinControl*>(&container);
-            if (parent == nullptr)
+            if (parent == nullptr) {
                 Fail(object.Line, "a control inside a component that holds no controls", object.Name);
+            }
             control->SetParent(parent);
         }
         ApplyProperties(*component, *info, object);
-        for (const TFormObject& child : object.Children)
+        for (const TFormObject& child : object.Children) {
             ReadChild(child, *component);
+        }
         FRead.push_back({component, info});
     }
 
@@ -104,8 +110,9 @@ private:
         const TFormValue& value = stored.Value;
         const int line = stored.Line;
         auto expect = [&](TFormValue::TKind kind, const char* what) {
-            if (value.Kind != kind)
+            if (value.Kind != kind) {
                 Fail(line, std::string("expected ") + what + " for the property", property.Name);
+            }
         };
         switch (property.Kind) {
         case pkInteger: {
@@ -117,8 +124,9 @@ private:
             } else {
                 expect(TFormValue::fvInteger, "a number");
             }
-            if (number < property.MinValue || number > property.MaxValue)
+            if (number < property.MinValue || number > property.MaxValue) {
                 Fail(line, "number out of range for " + property.Name, std::to_string(number));
+            }
             Set(line, property, [&] { property.SetOrdinal(component, number); });
             break;
         }
@@ -138,8 +146,9 @@ private:
                 color = *named;
             } else {
                 expect(TFormValue::fvInteger, "a colour");
-                if (color < property.MinValue || color > property.MaxValue)
+                if (color < property.MinValue || color > property.MaxValue) {
                     Fail(line, "colour out of range", std::to_string(color));
+                }
             }
             Set(line, property, [&] { property.SetOrdinal(component, color); });
             break;
@@ -211,9 +220,10 @@ private:
         for (const TFixup& fixup : FFixups) {
             TComponent* target = FindByName(fixup.Target);
             if (target == nullptr) Fail(fixup.Line, "no component of the name", fixup.Target);
-            if (!fixup.Property->AcceptsComponent(*target))
+            if (!fixup.Property->AcceptsComponent(*target)) {
                 Fail(fixup.Line, fixup.Property->Name + " needs a " + fixup.Property->ComponentClass,
                      fixup.Target);
+            }
             Set(fixup.Line, *fixup.Property, [&] { fixup.Property->SetComponent(*fixup.Component, target); });
         }
     }
@@ -221,10 +231,12 @@ private:
     void FillFields(int line) {
         for (const TFormBindings::TField& field : FBindings.Fields()) {
             TComponent* component = FindByName(field.Name);
-            if (component == nullptr)
+            if (component == nullptr) {
                 Fail(line, "the form needs a component it does not describe", field.Name);
-            if (!field.Assign(component))
+            }
+            if (!field.Assign(component)) {
                 Fail(line, "component of another class than the form needs", field.Name);
+            }
         }
     }
 
@@ -239,13 +251,15 @@ private:
 } // namespace
 
 const std::any* TFormBindings::FindHandler(std::string_view name) const {
-    for (const THandler& handler : FHandlers)
+    for (const THandler& handler : FHandlers) {
         if (SameName(handler.Name, name)) return &handler.Function;
+    }
     return nullptr;
 }
 
 TFormReader::TFormReader(const TClassRegistry& registry)
-    : FRegistry(registry), FResolver([](std::string_view) { return std::optional<std::span<const std::uint8_t>>(); }) {}
+    : FRegistry(registry),
+      FResolver([](std::string_view) { return std::optional<std::span<const std::uint8_t>>(); }) {}
 
 TFormReader& TFormReader::SetResolver(TFileResolver resolver) {
     FResolver = std::move(resolver);

@@ -46,10 +46,12 @@ public:
 private:
     const TClassInfo& ClassOf(TComponent& component) const {
         const TClassInfo* info = FRegistry.ClassOf(component);
-        if (info == nullptr)
+        if (info == nullptr) {
             if (const std::string* read = StoredName(FRoot, component, "")) info = FRegistry.FindClass(*read);
-        if (info == nullptr)
+        }
+        if (info == nullptr) {
             throw EFormError(FRoot.Name(), 0, "no registered class for the component", component.Name());
+        }
         return *info;
     }
 
@@ -58,8 +60,9 @@ private:
         if (auto* control = dynamic_cast<TControl*>(&component)) {
             TComponent* parent = control->Parent();
             if (parent == &FRoot ||
-                (parent != nullptr && parent->Owner() == &FRoot && !parent->Name().empty()))
+                (parent != nullptr && parent->Owner() == &FRoot && !parent->Name().empty())) {
                 return parent;
+            }
         }
         return &FRoot;
     }
@@ -70,8 +73,9 @@ private:
         FOut += indent + "object " + component.Name() + ": " + info.ClassName() + "\n";
         for (const TPropertyInfo& property : info.Properties()) {
             if (!property.IsStored(component)) continue;
-            if (auto value = ValueText(component, property))
+            if (auto value = ValueText(component, property)) {
                 FOut += indent + "  " + property.Name + " = " + *value + "\n";
+            }
         }
         for (int k = 0; k < FRoot.ComponentCount(); ++k) {
             TComponent* child = FRoot.Components(k);
@@ -118,8 +122,9 @@ private:
             return target->Name();
         }
         case pkPicture:
-            if (const std::string* file = StoredName(FRoot, component, property.Name))
+            if (const std::string* file = StoredName(FRoot, component, property.Name)) {
                 return QuoteString(*file);
+            }
             return std::nullopt;
         case pkEvent:
             if (const std::string* handler = StoredName(FRoot, component, property.Name)) return *handler;

@@ -13,30 +13,41 @@ using namespace PixelAccess;
 
 int BitsPerPixel(TPixelFormat format) {
     switch (format) {
-    case pf1bit: return 1;
-    case pf4bit: return 4;
-    case pf8bit: return 8;
+    case pf1bit:
+        return 1;
+    case pf4bit:
+        return 4;
+    case pf8bit:
+        return 8;
     case pf15bit:
-    case pf16bit: return 16;
-    case pf24bit: return 24;
-    case pf32bit: return 32;
+    case pf16bit:
+        return 16;
+    case pf24bit:
+        return 24;
+    case pf32bit:
+        return 32;
     }
     return 32;
 }
 
-bool IsPaletteFormat(TPixelFormat format) { return format == pf1bit || format == pf4bit || format == pf8bit; }
+bool IsPaletteFormat(TPixelFormat format) {
+    return format == pf1bit || format == pf4bit || format == pf8bit;
+}
 
 std::vector<TColor> DefaultPalette(TPixelFormat format) {
     if (format == pf1bit) return {clBlack, clWhite};
-    std::vector<TColor> palette = {clBlack, clMaroon, clGreen, clOlive, clNavy, clPurple, clTeal, clGray,
-                                   clSilver, clRed, clLime, clYellow, clBlue, clFuchsia, clAqua, clWhite};
+    std::vector<TColor> palette = {clBlack,  clMaroon, clGreen, clOlive,  clNavy, clPurple,  clTeal, clGray,
+                                   clSilver, clRed,    clLime,  clYellow, clBlue, clFuchsia, clAqua, clWhite};
     if (format == pf4bit) return palette;
     if (format != pf8bit) return {};
-    for (int r = 0; r < 6; ++r)
-        for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b)
+    for (int r = 0; r < 6; ++r) {
+        for (int g = 0; g < 6; ++g) {
+            for (int b = 0; b < 6; ++b) {
                 palette.push_back(RGB(static_cast<std::uint8_t>(r * 51), static_cast<std::uint8_t>(g * 51),
                                       static_cast<std::uint8_t>(b * 51)));
+            }
+        }
+    }
     // 16 + 216 = 232 entries; the rest are greys between the cube's levels.
     for (int i = 0; palette.size() < 256; ++i) {
         const auto v = static_cast<std::uint8_t>(8 + i * 10);
@@ -100,11 +111,12 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keepPi
     height = std::max(height, 0);
     std::vector<TColor> palette = FPalette;
     if (format != FFormat || !keepPixels) {
-        if (!IsPaletteFormat(format))
+        if (!IsPaletteFormat(format)) {
             palette.clear();
-        else if (!IsPaletteFormat(FFormat) || palette.empty() ||
-                 palette.size() > (std::size_t{1} << BitsPerPixel(format)))
+        } else if (!IsPaletteFormat(FFormat) || palette.empty() ||
+                   palette.size() > (std::size_t{1} << BitsPerPixel(format))) {
             palette = DefaultPalette(format);
+        }
     }
 
     TBitmap fresh;
@@ -117,7 +129,9 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keepPi
     const std::uint32_t white = fresh.ColorToRaw(clWhite);
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = fresh.ScanLine(y);
-        for (int x = 0; x < width; ++x) SetRaw(row, format, x, white);
+        for (int x = 0; x < width; ++x) {
+            SetRaw(row, format, x, white);
+        }
     }
 
     if (keepPixels && !fresh.FBits.empty() && !FBits.empty()) {
@@ -129,10 +143,11 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keepPi
             if (format == FFormat && BitsPerPixel(format) >= 8) {
                 std::memcpy(dst, src, static_cast<std::size_t>(w) * (BitsPerPixel(format) / 8));
             } else {
-                for (int x = 0; x < w; ++x)
+                for (int x = 0; x < w; ++x) {
                     SetRaw(dst, format, x,
                            format == FFormat ? GetRaw(src, FFormat, x)
                                              : fresh.ColorToRaw(RawToColor(GetRaw(src, FFormat, x))));
+                }
             }
         }
     }
@@ -145,8 +160,12 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keepPi
     ++FGeneration;
 }
 
-void TBitmap::SetWidth(int width) { SetSize(width, FHeight); }
-void TBitmap::SetHeight(int height) { SetSize(FWidth, height); }
+void TBitmap::SetWidth(int width) {
+    SetSize(width, FHeight);
+}
+void TBitmap::SetHeight(int height) {
+    SetSize(FWidth, height);
+}
 
 void TBitmap::SetSize(int width, int height) {
     if (std::max(width, 0) == FWidth && std::max(height, 0) == FHeight) return;
@@ -170,11 +189,17 @@ const std::uint8_t* TBitmap::ScanLine(int y) const {
     return FBits.data() + static_cast<std::size_t>(y) * FStride;
 }
 
-TCanvas& TBitmap::Canvas() { return *FCanvas; }
+TCanvas& TBitmap::Canvas() {
+    return *FCanvas;
+}
 
-std::uint32_t TBitmap::RawPixel(int x, int y) const { return GetRaw(ScanLine(y), FFormat, x); }
+std::uint32_t TBitmap::RawPixel(int x, int y) const {
+    return GetRaw(ScanLine(y), FFormat, x);
+}
 
-void TBitmap::SetRawPixel(int x, int y, std::uint32_t raw) { SetRaw(ScanLine(y), FFormat, x, raw); }
+void TBitmap::SetRawPixel(int x, int y, std::uint32_t raw) {
+    SetRaw(ScanLine(y), FFormat, x, raw);
+}
 
 std::uint32_t TBitmap::ColorToRaw(TColor color) const {
     color = ColorToRGB(color);
@@ -199,10 +224,13 @@ std::uint32_t TBitmap::ColorToRaw(TColor color) const {
         }
         return best;
     }
-    case pf15bit: return Pack555(color);
-    case pf16bit: return Pack565(color);
+    case pf15bit:
+        return Pack555(color);
+    case pf16bit:
+        return Pack565(color);
     case pf24bit:
-    case pf32bit: return SwapRB(color);
+    case pf32bit:
+        return SwapRB(color);
     }
     return 0;
 }
@@ -211,11 +239,15 @@ TColor TBitmap::RawToColor(std::uint32_t raw) const {
     switch (FFormat) {
     case pf1bit:
     case pf4bit:
-    case pf8bit: return raw < FPalette.size() ? FPalette[raw] : clBlack;
-    case pf15bit: return Unpack555(raw);
-    case pf16bit: return Unpack565(raw);
+    case pf8bit:
+        return raw < FPalette.size() ? FPalette[raw] : clBlack;
+    case pf15bit:
+        return Unpack555(raw);
+    case pf16bit:
+        return Unpack565(raw);
     case pf24bit:
-    case pf32bit: return SwapRB(raw & 0xFFFFFF);
+    case pf32bit:
+        return SwapRB(raw & 0xFFFFFF);
     }
     return clBlack;
 }
@@ -235,7 +267,9 @@ void TBitmap::SetPalette(std::vector<TColor> palette) {
     if (!IsPaletteFormat(FFormat)) return;
     const std::size_t limit = std::size_t{1} << BitsPerPixel(FFormat);
     if (palette.size() > limit) palette.resize(limit);
-    for (TColor& c : palette) c = ColorToRGB(c);
+    for (TColor& c : palette) {
+        c = ColorToRGB(c);
+    }
     FPalette = std::move(palette);
     Changed();
 }
@@ -264,12 +298,15 @@ void TBitmap::LoadFromBMP(std::span<const std::uint8_t> bytes) {
     Changed();
 }
 
-std::vector<std::uint8_t> TBitmap::SaveToBMP() const { return WriteBmp(*this); }
+std::vector<std::uint8_t> TBitmap::SaveToBMP() const {
+    return WriteBmp(*this);
+}
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) throw EInvalidGraphic("cannot open \"" + fileName + "\"");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     if (in.bad()) throw EInvalidGraphic("cannot read \"" + fileName + "\"");
     try {
         LoadFromBMP(bytes);

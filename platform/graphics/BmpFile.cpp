@@ -16,7 +16,9 @@ constexpr std::size_t FileHeaderSize = 14;
 // Bitmaps larger than this in either direction are refused rather than allocated.
 constexpr std::int64_t MaxSide = 32768;
 
-[[noreturn]] void Fail(const std::string& what) { throw EInvalidGraphic("BMP: " + what); }
+[[noreturn]] void Fail(const std::string& what) {
+    throw EInvalidGraphic("BMP: " + what);
+}
 
 // Little-endian reads that never pass the end of the bytes.
 class TReader {
@@ -125,7 +127,9 @@ TBitmap ReadBmp(std::span<const std::uint8_t> bytes) {
                 if (!in.Has(maskOffset, 12)) Fail("truncated colour masks");
                 afterHeader += 12;
             }
-            for (int i = 0; i < 3; ++i) masks[i] = in.U32(maskOffset + 4 * static_cast<std::size_t>(i));
+            for (int i = 0; i < 3; ++i) {
+                masks[i] = in.U32(maskOffset + 4 * static_cast<std::size_t>(i));
+            }
             hasMasks = true;
         }
     } else {
@@ -135,29 +139,45 @@ TBitmap ReadBmp(std::span<const std::uint8_t> bytes) {
     if (planes != 1) Fail("invalid plane count " + std::to_string(planes));
     const bool topDown = height < 0;
     if (topDown) height = -height;
-    if (width <= 0 || height <= 0) Fail("invalid size " + std::to_string(width) + " x " + std::to_string(height));
+    if (width <= 0 || height <= 0) {
+        Fail("invalid size " + std::to_string(width) + " x " + std::to_string(height));
+    }
     if (width > MaxSide || height > MaxSide) Fail("picture too large");
-    if (compression != BiRgb && compression != BiBitfields)
+    if (compression != BiRgb && compression != BiBitfields) {
         Fail("unsupported compression " + std::to_string(compression));
-    if (compression == BiBitfields && bitCount != 16 && bitCount != 32)
+    }
+    if (compression == BiBitfields && bitCount != 16 && bitCount != 32) {
         Fail("colour masks with " + std::to_string(bitCount) + " bits per pixel");
+    }
 
     TPixelFormat format = pf32bit;
     switch (bitCount) {
-    case 1: format = pf1bit; break;
-    case 4: format = pf4bit; break;
-    case 8: format = pf8bit; break;
-    case 16:
-        if (!hasMasks || (masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F))
-            format = pf15bit;
-        else if (masks[0] == 0xF800 && masks[1] == 0x07E0 && masks[2] == 0x001F)
-            format = pf16bit;
-        else
-            format = pf32bit;
+    case 1:
+        format = pf1bit;
         break;
-    case 24: format = pf24bit; break;
-    case 32: format = pf32bit; break;
-    default: Fail("unsupported bit count " + std::to_string(bitCount));
+    case 4:
+        format = pf4bit;
+        break;
+    case 8:
+        format = pf8bit;
+        break;
+    case 16:
+        if (!hasMasks || (masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F)) {
+            format = pf15bit;
+        } else if (masks[0] == 0xF800 && masks[1] == 0x07E0 && masks[2] == 0x001F) {
+            format = pf16bit;
+        } else {
+            format = pf32bit;
+        }
+        break;
+    case 24:
+        format = pf24bit;
+        break;
+    case 32:
+        format = pf32bit;
+        break;
+    default:
+        Fail("unsupported bit count " + std::to_string(bitCount));
     }
     const bool generic = hasMasks && !(format == pf15bit || format == pf16bit) &&
                          !(bitCount == 32 && masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF);
@@ -170,7 +190,8 @@ TBitmap ReadBmp(std::span<const std::uint8_t> bytes) {
         if (!in.Has(afterHeader, count * paletteEntrySize)) Fail("truncated palette");
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::size_t at = afterHeader + i * paletteEntrySize;
-            palette.push_back(RGB(static_cast<std::uint8_t>(in.U8(at + 2)), static_cast<std::uint8_t>(in.U8(at + 1)),
+            palette.push_back(RGB(static_cast<std::uint8_t>(in.U8(at + 2)),
+                                  static_cast<std::uint8_t>(in.U8(at + 1)),
                                   static_cast<std::uint8_t>(in.U8(at))));
         }
     }
@@ -192,8 +213,11 @@ TBitmap ReadBmp(std::span<const std::uint8_t> bytes) {
         std::uint8_t* dst = bitmap.ScanLine(y);
         if (!generic) {
             std::memcpy(dst, src, rowBytes);
-            if (format == pf32bit)
-                for (int x = 0; x < w; ++x) Store32(dst + 4 * x, Load32(dst + 4 * x) & 0xFFFFFF);
+            if (format == pf32bit) {
+                for (int x = 0; x < w; ++x) {
+                    Store32(dst + 4 * x, Load32(dst + 4 * x) & 0xFFFFFF);
+                }
+            }
             continue;
         }
         for (int x = 0; x < w; ++x) {

@@ -66,7 +66,9 @@ static_assert(sizeof(wchar_t) == 4, "pixel fills use 32-bit wide characters");
 // Fills `length` bytes (whole pixels) of one row with a raw value of the format.
 void FillBytes(std::uint8_t* p, TPixelFormat format, std::uint32_t raw, std::size_t length) {
     switch (format) {
-    case pf8bit: std::memset(p, static_cast<int>(raw), length); return;
+    case pf8bit:
+        std::memset(p, static_cast<int>(raw), length);
+        return;
     case pf15bit:
     case pf16bit: {
         // Two pixels make one 32-bit unit, which the C library fills as fast as memset fills bytes.
@@ -76,7 +78,8 @@ void FillBytes(std::uint8_t* p, TPixelFormat format, std::uint32_t raw, std::siz
             p += 2;
             length -= 2;
         }
-        std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(v | (std::uint32_t{v} << 16)), length / 4);
+        std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(v | (std::uint32_t{v} << 16)),
+                     length / 4);
         if (length % 4 != 0) Store16(p + length - 2, v);
         return;
     }
@@ -84,11 +87,15 @@ void FillBytes(std::uint8_t* p, TPixelFormat format, std::uint32_t raw, std::siz
         if (reinterpret_cast<std::uintptr_t>(p) % 4 == 0) {
             std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(raw), length / 4);
         } else {
-            for (std::size_t i = 0; i < length; i += 4) Store32(p + i, raw);
+            for (std::size_t i = 0; i < length; i += 4) {
+                Store32(p + i, raw);
+            }
         }
         return;
     default:
-        for (std::size_t i = 0, n = length / 3; i < n; ++i) SetRaw(p, format, static_cast<int>(i), raw);
+        for (std::size_t i = 0, n = length / 3; i < n; ++i) {
+            SetRaw(p, format, static_cast<int>(i), raw);
+        }
         return;
     }
 }
@@ -100,7 +107,9 @@ void FillRaw(TBitmap& bitmap, const TRect& r, std::uint32_t raw) {
     if (bpp < 8) {
         for (int y = r.Top; y < r.Bottom; ++y) {
             std::uint8_t* row = bitmap.ScanLine(y);
-            for (int x = r.Left; x < r.Right; ++x) SetRaw(row, format, x, raw);
+            for (int x = r.Left; x < r.Right; ++x) {
+                SetRaw(row, format, x, raw);
+            }
         }
         return;
     }
@@ -142,13 +151,16 @@ void Row565To32(const TAlias16* sp, TAlias32* dp, std::size_t n) {
         const __m128i g = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 5), greenHigh),
                                        _mm_and_si128(_mm_srli_epi16(p, 1), greenLow));
         // b8 = b5 << 3 | b5 >> 2, with b5 the low five bits.
-        const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), lowRed), _mm_and_si128(_mm_srli_epi16(p, 2), lowBlue));
+        const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), lowRed),
+                                       _mm_and_si128(_mm_srli_epi16(p, 2), lowBlue));
         const __m128i greenBlue = _mm_or_si128(g, b);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dp + i), _mm_unpacklo_epi16(greenBlue, r));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dp + i + 4), _mm_unpackhi_epi16(greenBlue, r));
     }
 #endif
-    for (; i < n; ++i) dp[i] = Expand565(sp[i]);
+    for (; i < n; ++i) {
+        dp[i] = Expand565(sp[i]);
+    }
 }
 
 // 5-6-5 pixels sampled at the given columns, for a group of rows that share the column offsets:
@@ -158,8 +170,8 @@ void Row565To32(const TAlias16* sp, TAlias32* dp, std::size_t n) {
 // bounds checks here: the caller has clipped the rows and checked that every offset lies inside
 // them.
 template <int Rows, class TPixel, class TFetch>
-void SampleRows565(const TPixel* const* sourceRows, std::uint8_t* const* destRows, const int* x, std::size_t n,
-                   TFetch fetch) {
+void SampleRows565(const TPixel* const* sourceRows, std::uint8_t* const* destRows, const int* x,
+                   std::size_t n, TFetch fetch) {
     // Local copies, so stores into the rows cannot make the compiler reload them.
     std::array<const TPixel*, Rows> s;
     std::array<std::uint8_t*, Rows> d;
@@ -171,21 +183,30 @@ void SampleRows565(const TPixel* const* sourceRows, std::uint8_t* const* destRow
 #if defined(__SSE2__)
     for (const std::size_t whole = n & ~std::size_t{7}; i < whole; i += 8) {
         __m128i eight[Rows];
-        for (int r = 0; r < Rows; ++r) eight[r] = _mm_setzero_si128();
+        for (int r = 0; r < Rows; ++r) {
+            eight[r] = _mm_setzero_si128();
+        }
         // The lane number must be a constant, hence one step per lane.
         const auto lane = [&]<int K>(std::integral_constant<int, K>) {
             const auto a = static_cast<std::size_t>(x[i + K]);
-            for (int r = 0; r < Rows; ++r) eight[r] = _mm_insert_epi16(eight[r], fetch(s[r], a), K);
+            for (int r = 0; r < Rows; ++r) {
+                eight[r] = _mm_insert_epi16(eight[r], fetch(s[r], a), K);
+            }
         };
         [&]<int... K>(std::integer_sequence<int, K...>) {
             (lane(std::integral_constant<int, K>{}), ...);
-        }(std::make_integer_sequence<int, 8>{});
-        for (int r = 0; r < Rows; ++r) _mm_storeu_si128(reinterpret_cast<__m128i*>(d[r] + 2 * i), eight[r]);
+        }
+        (std::make_integer_sequence<int, 8>{});
+        for (int r = 0; r < Rows; ++r) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d[r] + 2 * i), eight[r]);
+        }
     }
 #endif
     for (; i < n; ++i) {
         const auto a = static_cast<std::size_t>(x[i]);
-        for (int r = 0; r < Rows; ++r) Store16(d[r] + 2 * i, fetch(s[r], a));
+        for (int r = 0; r < Rows; ++r) {
+            Store16(d[r] + 2 * i, fetch(s[r], a));
+        }
     }
 }
 
@@ -199,8 +220,10 @@ void Palette8To565(const std::uint8_t* const* sourceRows, std::uint8_t* const* d
 
 // A picture already turned into 5-6-5: one load a pixel.
 template <int Rows>
-void Sample565(const std::uint16_t* const* sourceRows, std::uint8_t* const* destRows, const int* x, std::size_t n) {
-    SampleRows565<Rows>(sourceRows, destRows, x, n, [](const std::uint16_t* row, std::size_t a) { return row[a]; });
+void Sample565(const std::uint16_t* const* sourceRows, std::uint8_t* const* destRows, const int* x,
+               std::size_t n) {
+    SampleRows565<Rows>(sourceRows, destRows, x, n,
+                        [](const std::uint16_t* row, std::size_t a) { return row[a]; });
 }
 
 // The source positions sampled along one axis: for each of Count destination positions from
@@ -214,8 +237,9 @@ struct TAxisTable {
 
     void Sample(int first, int count, int destSize, int sourceStart, int sourceSize, int limit) {
         if (first == First && count == Count && destSize == DestSize && sourceStart == SourceStart &&
-            sourceSize == SourceSize && limit == Limit)
+            sourceSize == SourceSize && limit == Limit) {
             return;
+        }
         First = first, Count = count, DestSize = destSize, SourceStart = sourceStart, SourceSize = sourceSize;
         Limit = limit;
         Index.resize(static_cast<std::size_t>(count));
@@ -269,7 +293,9 @@ const std::uint16_t* Palette565(const std::vector<TColor>& palette) {
     TBlitScratch& scratch = Scratch();
     if (scratch.HavePalette565 && scratch.Palette == palette) return scratch.Palette565.data();
     const std::size_t count = std::min<std::size_t>(palette.size(), 256);
-    for (std::size_t i = 0; i < count; ++i) scratch.Palette565[i] = Pack565(palette[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        scratch.Palette565[i] = Pack565(palette[i]);
+    }
     std::fill(scratch.Palette565.begin() + static_cast<std::ptrdiff_t>(count), scratch.Palette565.end(),
               std::uint16_t{0});
     scratch.Palette = palette;
@@ -303,7 +329,9 @@ const TConverted565* Converted565(const TBitmap& picture) {
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* row = picture.ScanLine(static_cast<int>(y));
         std::uint16_t* out = slot->Pixels.data() + y * w;
-        for (std::size_t x = 0; x < w; ++x) out[x] = lut[row[x]];
+        for (std::size_t x = 0; x < w; ++x) {
+            out[x] = lut[row[x]];
+        }
     }
     slot->Serial = picture.Serial();
     slot->Generation = picture.Generation();
@@ -329,8 +357,9 @@ public:
         if (IsPaletteFormat(sf)) {
             const std::size_t n = std::size_t{1} << BitsPerPixel(sf);
             FTable.resize(n);
-            for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t i = 0; i < n; ++i) {
                 FTable[i] = dest.ColorToRaw(source.RawToColor(static_cast<std::uint32_t>(i)));
+            }
         } else {
             FIdentity = sf == dest.PixelFormat() || (sf == pf24bit && dest.PixelFormat() == pf32bit) ||
                         (sf == pf32bit && dest.PixelFormat() == pf24bit);
@@ -371,7 +400,8 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
     const TPixelFormat df = dest.PixelFormat();
     const bool unscaled = dw == sw && dh == sh;
     const bool opaque = mode.Kind == TBlitMode::bmOpaque && allInside;
-    const bool sameLayout = sf == df && BitsPerPixel(df) >= 8 && (!IsPaletteFormat(sf) || source.Palette() == dest.Palette());
+    const bool sameLayout =
+        sf == df && BitsPerPixel(df) >= 8 && (!IsPaletteFormat(sf) || source.Palette() == dest.Palette());
     const std::size_t n = xs.size();
     if (opaque && sf == pf8bit && df == pf16bit) {
         // A palette picture onto 5-6-5 (a piece in its cell): groups of four rows through the
@@ -387,14 +417,17 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
             for (std::size_t r = 0; r < rows.Index.size(); ++r) {
                 const int sy = rows.Index[r];
                 if (sy < 0) continue;
-                sourceRows[grouped] = converted->Pixels.data() + static_cast<std::ptrdiff_t>(sy) * converted->Width;
+                sourceRows[grouped] =
+                    converted->Pixels.data() + static_cast<std::ptrdiff_t>(sy) * converted->Width;
                 destRows[grouped] = destBits + static_cast<std::ptrdiff_t>(r) * destStride;
                 if (++grouped == 4) {
                     Sample565<4>(sourceRows, destRows, xs.data(), n);
                     grouped = 0;
                 }
             }
-            for (int r = 0; r < grouped; ++r) Sample565<1>(sourceRows + r, destRows + r, xs.data(), n);
+            for (int r = 0; r < grouped; ++r) {
+                Sample565<1>(sourceRows + r, destRows + r, xs.data(), n);
+            }
             return;
         }
         const std::uint16_t* lut = Palette565(source.Palette());
@@ -413,7 +446,9 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
                 grouped = 0;
             }
         }
-        for (int r = 0; r < grouped; ++r) Palette8To565<1>(sourceRows + r, destRows + r, xs.data(), n, lut);
+        for (int r = 0; r < grouped; ++r) {
+            Palette8To565<1>(sourceRows + r, destRows + r, xs.data(), n, lut);
+        }
         return;
     }
 
@@ -437,7 +472,8 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
             }
             previousSy = sy;
             if (unscaled && sameLayout) {
-                std::memcpy(drow + visible.Left * dbpp, srow + static_cast<std::size_t>(xs[0]) * dbpp, n * dbpp);
+                std::memcpy(drow + visible.Left * dbpp, srow + static_cast<std::size_t>(xs[0]) * dbpp,
+                            n * dbpp);
                 continue;
             }
             if (unscaled && sf == pf16bit && df == pf32bit) {
@@ -464,9 +500,13 @@ void Blit(TBitmap& dest, const TRect& d, const TRect& clip, const TBitmap& sourc
 
 } // namespace
 
-TCanvas::TCanvas(TBitmap& target) : FBitmap(&target) { Font.SetColor(clBlack); }
+TCanvas::TCanvas(TBitmap& target) : FBitmap(&target) {
+    Font.SetColor(clBlack);
+}
 
-void TCanvas::Changed() { FBitmap->Changed(); }
+void TCanvas::Changed() {
+    FBitmap->Changed();
+}
 
 TRect TCanvas::DeviceClip() const {
     const TRect bounds{0, 0, FBitmap->Width(), FBitmap->Height()};
@@ -542,7 +582,9 @@ void TCanvas::Rectangle(const TRect& rect) {
     FillRect(TRect{rect.Left + w, rect.Top + w, rect.Right - w, rect.Bottom - w});
     const TBrush saved = Brush;
     Brush = TBrush{Pen.Color, bsSolid};
-    for (int i = 0; i < w; ++i) FrameRect(TRect{rect.Left + i, rect.Top + i, rect.Right - i, rect.Bottom - i});
+    for (int i = 0; i < w; ++i) {
+        FrameRect(TRect{rect.Left + i, rect.Top + i, rect.Right - i, rect.Bottom - i});
+    }
     Brush = saved;
 }
 
@@ -625,7 +667,9 @@ void TCanvas::PatBlt(int x, int y, int width, int height, TRop rop) {
     const std::uint32_t p = FBitmap->ColorToRaw(Brush.Color);
     for (int dy = r.Top; dy < r.Bottom; ++dy) {
         std::uint8_t* row = FBitmap->ScanLine(dy);
-        for (int dx = r.Left; dx < r.Right; ++dx) SetRaw(row, f, dx, EvalRop(rop, p, 0, GetRaw(row, f, dx)) & mask);
+        for (int dx = r.Left; dx < r.Right; ++dx) {
+            SetRaw(row, f, dx, EvalRop(rop, p, 0, GetRaw(row, f, dx)) & mask);
+        }
     }
     Changed();
 }
@@ -665,9 +709,13 @@ void TCanvas::BitBlt(int x, int y, int width, int height, const TCanvas& source,
     Changed();
 }
 
-int TCanvas::TextWidth(std::string_view text) const { return TFontEngine::Instance().Face(Font).TextWidth(text); }
+int TCanvas::TextWidth(std::string_view text) const {
+    return TFontEngine::Instance().Face(Font).TextWidth(text);
+}
 
-int TCanvas::TextHeight(std::string_view) const { return TFontEngine::Instance().Face(Font).CellHeight(); }
+int TCanvas::TextHeight(std::string_view) const {
+    return TFontEngine::Instance().Face(Font).CellHeight();
+}
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
     TFontFace& face = TFontEngine::Instance().Face(Font);

@@ -124,7 +124,8 @@ public:
     // Combines the brush with the rectangle (x, y, x + width, y + height).
     void PatBlt(int x, int y, int width, int height, TRop rop);
     // Combines the source canvas's rectangle at (sourceX, sourceY) with this one's at (x, y).
-    void BitBlt(int x, int y, int width, int height, const TCanvas& source, int sourceX, int sourceY, TRop rop);
+    void BitBlt(int x, int y, int width, int height, const TCanvas& source, int sourceX, int sourceY,
+                TRop rop);
 
 private:
     TRect DeviceClip() const;

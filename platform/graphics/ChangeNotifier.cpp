@@ -47,7 +47,9 @@ void TChangeNotifier::Notify() const {
     const std::shared_ptr<TSubscription::TState> state = FState;
     std::vector<std::uint64_t> ids;
     ids.reserve(state->Listeners.size());
-    for (const auto& entry : state->Listeners) ids.push_back(entry.first);
+    for (const auto& entry : state->Listeners) {
+        ids.push_back(entry.first);
+    }
     for (std::uint64_t id : ids) {
         auto it = state->Listeners.find(id);
         if (it == state->Listeners.end()) continue;
@@ -56,4 +58,6 @@ void TChangeNotifier::Notify() const {
     }
 }
 
-int TChangeNotifier::ListenerCount() const { return static_cast<int>(FState->Listeners.size()); }
+int TChangeNotifier::ListenerCount() const {
+    return static_cast<int>(FState->Listeners.size());
+}

@@ -15,7 +15,9 @@ class TFontStyles {
 public:
     constexpr TFontStyles() = default;
     constexpr TFontStyles(std::initializer_list<TFontStyle> styles) {
-        for (TFontStyle s : styles) FBits = static_cast<std::uint8_t>(FBits | Bit(s));
+        for (TFontStyle s : styles) {
+            FBits = static_cast<std::uint8_t>(FBits | Bit(s));
+        }
     }
     constexpr bool Contains(TFontStyle s) const { return (FBits & Bit(s)) != 0; }
     constexpr bool Empty() const { return FBits == 0; }

@@ -11,7 +11,8 @@
 namespace {
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -27,7 +28,9 @@ TFontEngine::TFontEngine() {
 }
 
 // Releases fontconfig's caches at exit, so leak checkers see nothing left behind.
-TFontEngine::~TFontEngine() { FcFini(); }
+TFontEngine::~TFontEngine() {
+    FcFini();
+}
 
 std::vector<std::string> TFontEngine::Substitutes(const std::string& family) {
     const std::string name = Lower(family);
@@ -61,7 +64,9 @@ bool TFontEngine::Match(const std::string& family, bool bold, bool italic, TReso
     std::string first;
     for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &value) == FcResultMatch; ++i) {
         if (i == 0) first = reinterpret_cast<const char*>(value);
-        if (FcStrCmpIgnoreCase(value, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) sameFamily = true;
+        if (FcStrCmpIgnoreCase(value, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) {
+            sameFamily = true;
+        }
     }
     FcChar8* file = nullptr;
     int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
@@ -93,7 +98,9 @@ TFontEngine::TResolved TFontEngine::Resolve(const std::string& family, bool bold
 
     TResolved resolved;
     std::vector<std::string> candidates = {family};
-    for (const std::string& s : Substitutes(family)) candidates.push_back(s);
+    for (const std::string& s : Substitutes(family)) {
+        candidates.push_back(s);
+    }
     bool found = false;
     for (const std::string& candidate : candidates) {
         TResolved r;
@@ -104,17 +111,19 @@ TFontEngine::TResolved TFontEngine::Resolve(const std::string& family, bool bold
         }
     }
     if (!found) {
-        if (!Match(family, bold, italic, resolved))
+        if (!Match(family, bold, italic, resolved)) {
             throw std::runtime_error("no font is installed to draw \"" + family + "\"");
+        }
         resolved.Exact = false;
         if (FWarned.insert(Lower(family)).second) {
             const std::string message = "font family \"" + family +
                                         "\" is not installed, nor a substitute for it; drawing with \"" +
                                         resolved.Family + "\" instead";
-            if (FSink)
+            if (FSink) {
                 FSink(message);
-            else
+            } else {
                 std::cerr << "brumziki: " << message << '\n';
+            }
         }
     }
     FResolved.emplace(key, resolved);

@@ -22,7 +22,7 @@
 class TFontEngine {
 public:
     struct TResolved {
-        std::string Family;  // the family actually used
+        std::string Family; // the family actually used
         std::string File;
         int Index = 0;
         bool Bold = false;   // the face itself is bold (else boldness is synthesised)

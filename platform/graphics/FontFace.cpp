@@ -106,13 +106,15 @@ TGlyph TFontFace::Rasterise(char32_t ch) {
         if (FSettings.SyntheticItalic) FT_GlyphSlot_Oblique(slot);
         if (FSettings.SyntheticBold) FT_GlyphSlot_Embolden(slot);
         glyph.Advance = static_cast<int>((slot->advance.x + 32) >> 6);
-        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 &&
+            slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
             const FT_Bitmap& bm = slot->bitmap;
             glyph.Left = slot->bitmap_left;
             glyph.Top = slot->bitmap_top;
             glyph.Width = static_cast<int>(bm.width);
             glyph.Height = static_cast<int>(bm.rows);
-            glyph.Coverage.resize(static_cast<std::size_t>(glyph.Width) * static_cast<std::size_t>(glyph.Height));
+            glyph.Coverage.resize(static_cast<std::size_t>(glyph.Width) *
+                                  static_cast<std::size_t>(glyph.Height));
             for (int y = 0; y < glyph.Height; ++y) {
                 // A negative pitch means the rows are stored bottom-up.
                 const unsigned char* src =
@@ -128,7 +130,9 @@ TGlyph TFontFace::Rasterise(char32_t ch) {
 
 int TFontFace::TextWidth(std::string_view text) {
     int width = 0;
-    while (!text.empty()) width += Glyph(NextCodePoint(text)).Advance;
+    while (!text.empty()) {
+        width += Glyph(NextCodePoint(text)).Advance;
+    }
     return width;
 }
 

@@ -68,9 +68,15 @@ TColor ColorToRGB(TColor color);
 constexpr TColor RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
 }
-constexpr std::uint8_t GetRValue(TColor c) { return static_cast<std::uint8_t>(c & 0xFF); }
-constexpr std::uint8_t GetGValue(TColor c) { return static_cast<std::uint8_t>((c >> 8) & 0xFF); }
-constexpr std::uint8_t GetBValue(TColor c) { return static_cast<std::uint8_t>((c >> 16) & 0xFF); }
+constexpr std::uint8_t GetRValue(TColor c) {
+    return static_cast<std::uint8_t>(c & 0xFF);
+}
+constexpr std::uint8_t GetGValue(TColor c) {
+    return static_cast<std::uint8_t>((c >> 8) & 0xFF);
+}
+constexpr std::uint8_t GetBValue(TColor c) {
+    return static_cast<std::uint8_t>((c >> 16) & 0xFF);
+}
 
 struct TPoint {
     int X = 0;
@@ -78,7 +84,9 @@ struct TPoint {
     friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
 };
 
-constexpr TPoint Point(int x, int y) { return TPoint{x, y}; }
+constexpr TPoint Point(int x, int y) {
+    return TPoint{x, y};
+}
 
 // A rectangle covers Left <= x < Right and Top <= y < Bottom. One with Right <= Left or
 // Bottom <= Top (empty or inverted) covers no pixel.
@@ -93,7 +101,9 @@ struct TRect {
     constexpr bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
     constexpr bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
     constexpr TPoint TopLeft() const { return TPoint{Left, Top}; }
-    constexpr TRect Offset(int dx, int dy) const { return TRect{Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+    constexpr TRect Offset(int dx, int dy) const {
+        return TRect{Left + dx, Top + dy, Right + dx, Bottom + dy};
+    }
     // The common part; empty (possibly inverted) when there is none.
     constexpr TRect Intersect(const TRect& o) const {
         return TRect{std::max(Left, o.Left), std::max(Top, o.Top), std::min(Right, o.Right),
@@ -102,7 +112,9 @@ struct TRect {
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };
 
-constexpr TRect Rect(int left, int top, int right, int bottom) { return TRect{left, top, right, bottom}; }
+constexpr TRect Rect(int left, int top, int right, int bottom) {
+    return TRect{left, top, right, bottom};
+}
 constexpr TRect Bounds(int left, int top, int width, int height) {
     return TRect{left, top, left + width, top + height};
 }

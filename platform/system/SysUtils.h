@@ -7,10 +7,10 @@
 
 // A calendar date: Month 1-12, Day 1-31.
 struct TDate {
-  int Year = 0;
-  int Month = 0;
-  int Day = 0;
-  friend bool operator==(const TDate&, const TDate&) = default;
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+    friend bool operator==(const TDate&, const TDate&) = default;
 };
 
 // Today's local date.

@@ -104,8 +104,9 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
 
 void TApplication::Run() {
     if (FMainForm != nullptr && ShowMainForm) FMainForm->Show();
-    while (!FTerminated)
+    while (!FTerminated) {
         HandleMessage();
+    }
 }
 
 void TApplication::ProcessMessages() {
@@ -126,8 +127,9 @@ void TApplication::ProcessBatch(bool wait) {
         }
     }
     // Everything already queued belongs to this batch; a bound keeps a flood from starving timers.
-    for (int i = 0; i < 256 && FBackend->PollEvent(event); ++i)
+    for (int i = 0; i < 256 && FBackend->PollEvent(event); ++i) {
         DispatchEvent(event);
+    }
     if (GTerminationRequested != 0) Terminate();
     FireTimers();
     PaintAndPresent();
@@ -135,8 +137,9 @@ void TApplication::ProcessBatch(bool wait) {
 
 std::optional<TClock::TTime> TApplication::NextTimerDue() const {
     std::optional<TClock::TTime> due;
-    for (const TTimer* t : FTimers)
+    for (const TTimer* t : FTimers) {
         if (!due || t->Due() < *due) due = t->Due();
+    }
     return due;
 }
 
@@ -149,8 +152,9 @@ void TApplication::TimerScheduled(TTimer& timer, bool scheduled) {
 void TApplication::FireTimers() {
     TClock::TTime now = Clock().Now();
     std::vector<TTimer*> due;
-    for (TTimer* t : FTimers)
+    for (TTimer* t : FTimers) {
         if (t->Due() <= now) due.push_back(t);
+    }
     std::stable_sort(due.begin(), due.end(), [](TTimer* a, TTimer* b) { return a->Due() < b->Due(); });
     for (TTimer* t : due) {
         // An earlier handler may have stopped, restarted or freed this timer.
@@ -205,8 +209,9 @@ void TApplication::SetActiveForm(TForm* form, bool raiseEvent) {
 }
 
 void TApplication::FormShown(TForm& form) {
-    if (std::find(FVisibleForms.begin(), FVisibleForms.end(), &form) == FVisibleForms.end())
+    if (std::find(FVisibleForms.begin(), FVisibleForms.end(), &form) == FVisibleForms.end()) {
         FVisibleForms.push_back(&form);
+    }
     if (ModalForm() == nullptr || ModalForm() == &form) SetActiveForm(&form, true);
 }
 
@@ -217,13 +222,17 @@ void TApplication::FormHidden(TForm& form) {
     if (FActiveForm != &form) return;
     // The window below takes the focus back, without an activate event: it was active before.
     TForm* next = nullptr;
-    for (auto it = FModalStack.rbegin(); it != FModalStack.rend() && next == nullptr; ++it)
+    for (auto it = FModalStack.rbegin(); it != FModalStack.rend() && next == nullptr; ++it) {
         if (*it != &form && (*it)->Visible()) next = *it;
-    if (next == nullptr && FMainForm != nullptr && FMainForm != &form && FMainForm->Visible())
+    }
+    if (next == nullptr && FMainForm != nullptr && FMainForm != &form && FMainForm->Visible()) {
         next = FMainForm;
-    if (next == nullptr)
-        for (TForm* f : FVisibleForms)
+    }
+    if (next == nullptr) {
+        for (TForm* f : FVisibleForms) {
             if (f != &form) next = f;
+        }
+    }
     FActiveForm = nullptr;
     form.Deactivate();
     if (next != nullptr) {
@@ -271,10 +280,11 @@ void TApplication::DispatchEvent(const TBackendEvent& event) {
         form->ClientResized(event.Width, event.Height);
         break;
     case bekFocus:
-        if (ModalForm() != nullptr && ModalForm() != form)
+        if (ModalForm() != nullptr && ModalForm() != form) {
             FBackend->ActivateWindow(*ModalForm());
-        else if (form != FActiveForm && form->Visible())
+        } else if (form != FActiveForm && form->Visible()) {
             SetActiveForm(form, true);
+        }
         break;
     case bekKeyDown:
         FModifiers |= ModifierBit(event.Key);

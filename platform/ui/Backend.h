@@ -2,8 +2,8 @@
 // implemented once on SDL2 and once headless for the tests.
 #pragma once
 
-#include "platform/ui/Clock.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/ui/Clock.h"
 #include "platform/ui/Keys.h"
 
 #include <memory>

@@ -34,8 +34,9 @@ void TComponent::InsertComponent(std::unique_ptr<TComponent> component) {
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
     if (name.empty()) return nullptr;
-    for (const auto& c : FComponents)
+    for (const auto& c : FComponents) {
         if (SameName(c->Name(), name)) return c.get();
+    }
     return nullptr;
 }
 
@@ -61,8 +62,9 @@ void TComponent::Free() {
 }
 
 void TComponent::DestroyComponents() {
-    while (!FComponents.empty())
+    while (!FComponents.empty()) {
         FreeComponent(FComponents.back().get());
+    }
 }
 
 void TComponent::FreeNotification(TComponent* component) {
@@ -88,8 +90,9 @@ void TComponent::NotifyRemoval() {
         std::erase(w->FWatching, this);
         w->Notification(this, opRemove);
     }
-    for (TComponent* watched : FWatching)
+    for (TComponent* watched : FWatching) {
         std::erase(watched->FFreeNotifies, this);
+    }
     FWatching.clear();
 }
 
@@ -98,8 +101,9 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
     // Copy: a handler may free components while the notice goes round.
     std::vector<TComponent*> owned;
     owned.reserve(FComponents.size());
-    for (const auto& c : FComponents)
+    for (const auto& c : FComponents) {
         owned.push_back(c.get());
+    }
     for (TComponent* c : owned) {
         bool stillOwned = std::any_of(FComponents.begin(), FComponents.end(),
                                       [c](const auto& own) { return own.get() == c; });

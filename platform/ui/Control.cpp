@@ -1,8 +1,8 @@
 // Controls: bounds, parent, look, canvas, painting requests and the common mouse handling.
 #include "platform/ui/Control.h"
 
-#include "platform/ui/Application.h"
 #include "platform/graphics/Bitmap.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/WinControl.h"
 
@@ -23,11 +23,13 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 
 TControl::~TControl() {
     FFontSubscription.Reset();
-    if (Application != nullptr && Application->CaptureControl() == this)
+    if (Application != nullptr && Application->CaptureControl() == this) {
         Application->SetCaptureControl(nullptr);
+    }
     if (FParent != nullptr) {
-        if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this)
+        if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this) {
             form->SetActiveControl(nullptr);
+        }
         InvalidateRect(VisibleFormRect());
         FParent->RemoveControl(this);
         FParent = nullptr;
@@ -37,10 +39,12 @@ TControl::~TControl() {
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (FParent != nullptr) {
-        if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this)
+        if (TForm* form = ParentForm(); form != nullptr && form->ActiveControl() == this) {
             form->SetActiveControl(nullptr);
-        if (Application != nullptr && Application->CaptureControl() == this)
+        }
+        if (Application != nullptr && Application->CaptureControl() == this) {
             Application->SetCaptureControl(nullptr);
+        }
         InvalidateRect(VisibleFormRect());
         FParent->RemoveControl(this);
     }
@@ -55,8 +59,9 @@ void TControl::SetParent(TWinControl* parent) {
 
 TForm* TControl::ParentForm() const {
     const TControl* c = this;
-    while (c->FParent != nullptr)
+    while (c->FParent != nullptr) {
         c = c->FParent;
+    }
     return dynamic_cast<TForm*>(const_cast<TControl*>(c));
 }
 
@@ -107,8 +112,9 @@ void TControl::SetAlign(TAlign align) {
 }
 
 bool TControl::Showing() const {
-    for (const TControl* c = this; c != nullptr; c = c->FParent)
+    for (const TControl* c = this; c != nullptr; c = c->FParent) {
         if (!c->FVisible) return false;
+    }
     return ParentForm() != nullptr;
 }
 
@@ -116,8 +122,9 @@ void TControl::SetVisible(bool visible) {
     if (visible == FVisible) return;
     if (!visible) InvalidateRect(VisibleFormRect());
     FVisible = visible;
-    if (!visible && Application != nullptr && Application->CaptureControl() == this)
+    if (!visible && Application != nullptr && Application->CaptureControl() == this) {
         Application->SetCaptureControl(nullptr);
+    }
     if (FParent != nullptr && FAlign != alNone) FParent->Realign();
     VisibleChanged();
 }

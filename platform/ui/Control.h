@@ -2,9 +2,9 @@
 #pragma once
 
 #include "platform/graphics/Canvas.h"
-#include "platform/ui/Component.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Graphics.h"
+#include "platform/ui/Component.h"
 #include "platform/ui/Keys.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 // The message box: layout, icon, buttons and keyboard answers.
 #include "platform/ui/Dialogs.h"
 
-#include "platform/ui/Application.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PaintBox.h"
 #include "platform/ui/SpeedButton.h"
@@ -132,8 +132,9 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType type, const std:
     }
 
     std::vector<const TButtonInfo*> shown;
-    for (const TButtonInfo& info : ButtonInfos)
+    for (const TButtonInfo& info : ButtonInfos) {
         if (std::find(buttons.begin(), buttons.end(), info.Button) != buttons.end()) shown.push_back(&info);
+    }
     int rowW = static_cast<int>(shown.size()) * buttonW +
                std::max(0, static_cast<int>(shown.size()) - 1) * buttonGap;
     int contentBottom = std::max(text->Top() + text->Height(), icon ? margin + 32 : 0);
@@ -154,8 +155,9 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType type, const std:
         TModalResult result = info->Result;
         button->OnClick = [dialog, result](TObject*) { dialog->SetModalResult(result); };
         x += buttonW + buttonGap;
-        if (defaultResult == mrNone && (info->Button == mbYes || info->Button == mbOK))
+        if (defaultResult == mrNone && (info->Button == mbYes || info->Button == mbOK)) {
             defaultResult = result;
+        }
     }
     bool hasCancel = std::find(buttons.begin(), buttons.end(), mbCancel) != buttons.end();
     bool hasNo = std::find(buttons.begin(), buttons.end(), mbNo) != buttons.end();

@@ -1,9 +1,9 @@
 // Edit boxes: filtering and casing of input, caret and selection movement, drawing.
 #include "platform/ui/Edit.h"
 
-#include "platform/ui/Application.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/system/Cp1251.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
 #include <algorithm>
@@ -11,8 +11,9 @@
 namespace {
 std::string ToUtf8(std::u32string_view chars) {
     std::string out;
-    for (char32_t c : chars)
+    for (char32_t c : chars) {
         AppendUtf8(out, c);
+    }
     return out;
 }
 
@@ -58,8 +59,9 @@ void TEdit::TextChanged() {
     if (FSyncing) return;
     // Text assigned from outside goes through the same filter as typing; the caret goes home.
     std::u32string chars = Filter(DecodeUtf8(Caption()));
-    if (FMaxLength > 0 && static_cast<int>(chars.size()) > FMaxLength)
+    if (FMaxLength > 0 && static_cast<int>(chars.size()) > FMaxLength) {
         chars.resize(static_cast<size_t>(FMaxLength));
+    }
     FChars = std::move(chars);
     FCaret = FAnchor = FScroll = 0;
     std::string utf8 = ToUtf8(FChars);
@@ -74,8 +76,9 @@ void TEdit::TextChanged() {
 
 void TEdit::SetChars(std::u32string chars) {
     chars = Filter(chars);
-    if (FMaxLength > 0 && static_cast<int>(chars.size()) > FMaxLength)
+    if (FMaxLength > 0 && static_cast<int>(chars.size()) > FMaxLength) {
         chars.resize(static_cast<size_t>(FMaxLength));
+    }
     int size = static_cast<int>(chars.size());
     FCaret = std::clamp(FCaret, 0, size);
     FAnchor = std::clamp(FAnchor, 0, size);
@@ -173,16 +176,18 @@ void TEdit::KeyDown(WORD& key, TShiftState shift) {
     int size = static_cast<int>(FChars.size());
     switch (key) {
     case VK_LEFT:
-        if (SelLength() > 0 && !extend)
+        if (SelLength() > 0 && !extend) {
             MoveCaret(SelStart(), false);
-        else
+        } else {
             MoveCaret(FCaret - 1, extend);
+        }
         break;
     case VK_RIGHT:
-        if (SelLength() > 0 && !extend)
+        if (SelLength() > 0 && !extend) {
             MoveCaret(SelStart() + SelLength(), false);
-        else
+        } else {
             MoveCaret(FCaret + 1, extend);
+        }
         break;
     case VK_HOME:
         MoveCaret(0, extend);

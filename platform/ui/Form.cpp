@@ -97,8 +97,9 @@ void TForm::SetClientHeight(int height) {
 }
 
 void TForm::ResizeSurface() {
-    if (FSurface.Width() != ClientWidth() || FSurface.Height() != ClientHeight())
+    if (FSurface.Width() != ClientWidth() || FSurface.Height() != ClientHeight()) {
         FSurface.SetSize(ClientWidth(), ClientHeight());
+    }
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
@@ -110,8 +111,9 @@ void TForm::SetBounds(int left, int top, int width, int height) {
         ResizeSurface();
         InvalidateFormRect(ClientRect());
     }
-    if ((resized || moved) && Visible() && !FSizeFromWindow && Application != nullptr)
+    if ((resized || moved) && Visible() && !FSizeFromWindow && Application != nullptr) {
         Application->Backend().SetWindowBounds(*this, Left(), Top(), ClientWidth(), ClientHeight());
+    }
 }
 
 void TForm::Resize() {
@@ -165,8 +167,9 @@ void TForm::SetVisible(bool visible) {
         if (OnShow) OnShow(this);
         Application->FormShown(*this);
     } else {
-        if (Application->CaptureControl() != nullptr && Application->CaptureControl()->ParentForm() == this)
+        if (Application->CaptureControl() != nullptr && Application->CaptureControl()->ParentForm() == this) {
             Application->SetCaptureControl(nullptr);
+        }
         TControl::SetVisible(false);
         Application->Backend().HideWindow(*this);
         if (OnHide) OnHide(this);
@@ -214,10 +217,11 @@ void TForm::Close() {
         return;
     }
     if (!CloseQuery()) return;
-    if (Application != nullptr && Application->MainForm() == this)
+    if (Application != nullptr && Application->MainForm() == this) {
         Application->Terminate();
-    else
+    } else {
         Hide();
+    }
 }
 
 void TForm::SetActiveControl(TWinControl* control) {

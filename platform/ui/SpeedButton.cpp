@@ -18,10 +18,11 @@ TSpeedButton::~TSpeedButton() {
 }
 
 void TSpeedButton::SetGlyph(const TBitmap* glyph) {
-    if (glyph != nullptr)
+    if (glyph != nullptr) {
         FGlyph.Assign(*glyph);
-    else
+    } else {
         FGlyph.SetSize(0, 0);
+    }
     Invalidate();
 }
 
@@ -110,10 +111,11 @@ void TSpeedButton::MouseMove(TShiftState shift, int x, int y) {
     if (!FDragging) return;
     TButtonState state = bsUp;
     if (!FDown) state = bsUp;
-    if (ClientRect().Contains(x, y))
+    if (ClientRect().Contains(x, y)) {
         state = FDown ? bsExclusive : bsDown;
-    else if (FDown)
+    } else if (FDown) {
         state = bsExclusive;
+    }
     if (state != FState) {
         FState = state;
         Invalidate();
@@ -161,12 +163,13 @@ void TSpeedButton::Paint() {
     if (!FGlyph.Empty()) {
         glyphW = FGlyph.Width() / FNumGlyphs;
         glyphH = FGlyph.Height();
-        if (!Enabled() && FNumGlyphs >= 2)
+        if (!Enabled() && FNumGlyphs >= 2) {
             cell = 1;
-        else if (FState == bsDown && FNumGlyphs >= 3)
+        } else if (FState == bsDown && FNumGlyphs >= 3) {
             cell = 2;
-        else if (FState == bsExclusive && FNumGlyphs >= 4)
+        } else if (FState == bsExclusive && FNumGlyphs >= 4) {
             cell = 3;
+        }
     }
     canvas.Font.Assign(Font());
     if (!Enabled()) canvas.Font.SetColor(clGrayText);

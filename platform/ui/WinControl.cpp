@@ -12,8 +12,9 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
 
 TWinControl::~TWinControl() {
     // Children owned elsewhere outlive their parent here: they are only taken off it.
-    while (!FControls.empty())
+    while (!FControls.empty()) {
         FControls.back()->SetParent(nullptr);
+    }
 }
 
 void TWinControl::InsertControl(TControl* control) {
@@ -64,8 +65,9 @@ void TWinControl::Realign() {
             }
         }
     };
-    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient})
+    for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
         place(a);
+    }
     FAligning = false;
 }
 
@@ -122,18 +124,21 @@ void TWinControl::PaintControls(const TRect& formRect, TControl* first) {
 
 void TWinControl::FontChanged() {
     TControl::FontChanged();
-    for (TControl* c : std::vector<TControl*>(FControls))
+    for (TControl* c : std::vector<TControl*>(FControls)) {
         c->ParentFontChanged();
+    }
 }
 
 void TWinControl::ColorChanged() {
     TControl::ColorChanged();
-    for (TControl* c : std::vector<TControl*>(FControls))
+    for (TControl* c : std::vector<TControl*>(FControls)) {
         c->ParentColorChanged();
+    }
 }
 
 void TWinControl::ParentColorChanged() {
     TControl::ParentColorChanged();
-    for (TControl* c : std::vector<TControl*>(FControls))
+    for (TControl* c : std::vector<TControl*>(FControls)) {
         c->ParentColorChanged();
+    }
 }

@@ -74,14 +74,16 @@ protected:
     TRect BoundingBox(const std::function<bool(TColor)>& pass, TRect area = {}) {
         if (area.IsEmpty()) area = Rect(0, 0, btn->Width(), btn->Height());
         TRect box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
-        for (int y = area.Top; y < area.Bottom; ++y)
-            for (int x = area.Left; x < area.Right; ++x)
+        for (int y = area.Top; y < area.Bottom; ++y) {
+            for (int x = area.Left; x < area.Right; ++x) {
                 if (pass(At(x, y))) {
                     box.Left = std::min(box.Left, x);
                     box.Top = std::min(box.Top, y);
                     box.Right = std::max(box.Right, x + 1);
                     box.Bottom = std::max(box.Bottom, y + 1);
                 }
+            }
+        }
         return box.IsEmpty() ? TRect{} : box;
     }
     TRect BoxOf(TColor colour) {

@@ -4,8 +4,8 @@
 #include "controls/OrvcoolRegistration.h"
 #include "platform/forms/FormReader.h"
 #include "platform/forms/FormWriter.h"
-#include "platform/ui/Image.h"
 #include "platform/forms/StandardClasses.h"
+#include "platform/ui/Image.h"
 #include "tests/kit/UiKit.h"
 
 #include <gtest/gtest.h>
@@ -100,8 +100,9 @@ TEST_F(ButtonFormTest, TransparentIsWrittenOnlyWhenTrueAndEveryOtherOrdinalAlway
     for (const char* line : {"Alignment = taCenter", "AlignmentVert = tvaCenter", "WordWarp = True",
                              "BorderStyle = bsNone", "Layout = blGlyphLeft", "Color = clBtnFace",
                              "ParentBackGround = Image1", "Transparent = True", "OnClick = OrvCoolBtn1Click",
-                             "BorderVisible = True", "BorderActiveVisible = True", "DownNumGlyphs = 2"})
+                             "BorderVisible = True", "BorderActiveVisible = True", "DownNumGlyphs = 2"}) {
         EXPECT_NE(written.find(line), std::string::npos) << line << "\n" << written;
+    }
 
     btn->SetTransparent(false);
     btn->SetParentBackGround(nullptr);

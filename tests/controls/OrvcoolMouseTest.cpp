@@ -57,8 +57,9 @@ TEST_F(ButtonMouseTest, DraggingBackOnShowsHotNotPressedAndTheReleaseClicksOnce)
 TEST_F(ButtonMouseTest, ADoubleClickClicksTwice) {
     kit.DoubleClick(form, X(30), Y(10)).Run();
     int clicks = 0;
-    for (const std::string& entry : log)
+    for (const std::string& entry : log) {
         clicks += entry == "click" ? 1 : 0;
+    }
     EXPECT_EQ(clicks, 2);
     EXPECT_FALSE(btn->Pressed());
 }

@@ -17,6 +17,10 @@ struct TBevelCase {
     TBorderStyle Style;
     bool Sunken;
 };
+// Test lists name a case by its Name, not by its bytes.
+void PrintTo(const TBevelCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class BevelMapTest : public ButtonFixture, public ::testing::WithParamInterface<TBevelCase> {};
 
@@ -47,8 +51,10 @@ TEST_P(BevelMapTest, OnlyTheTopLeftCornerTakesTheFirstColour) {
     EXPECT_EQ(At(o + 1, o + 1), Face);
     EXPECT_EQ(At(w - o - 2, h - o - 2), Face);
     if (c.Style == bsSingle) {
-        for (TPoint p : {Point(0, 0), Point(w - 1, 0), Point(0, h - 1), Point(w - 1, h - 1), Point(w / 2, 0)})
+        for (TPoint p :
+             {Point(0, 0), Point(w - 1, 0), Point(0, h - 1), Point(w - 1, h - 1), Point(w / 2, 0)}) {
             EXPECT_EQ(At(p.X, p.Y), clBlack) << p.X << "," << p.Y;
+        }
     }
 }
 
@@ -93,6 +99,10 @@ struct TLayoutCase {
     std::function<TPoint(int tw, int th)> WithCaption;
     TPoint WithoutCaption;
 };
+// Test lists name a case by its Name, not by its bytes.
+void PrintTo(const TLayoutCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class GlyphLayoutTest : public ButtonFixture, public ::testing::WithParamInterface<TLayoutCase> {};
 
@@ -201,9 +211,11 @@ protected:
         btn->SetParent(nullptr);
         btn->SetParent(form);
         TBitmap picture(320, 160);
-        for (int y = 0; y < 160; ++y)
-            for (int x = 0; x < 320; ++x)
+        for (int y = 0; y < 160; ++y) {
+            for (int x = 0; x < 320; ++x) {
                 picture.SetPixels(x, y, Under(x, y));
+            }
+        }
         image->Picture().Assign(picture);
         btn->SetParentBackGround(image);
         btn->SetTransparent(true);
@@ -220,8 +232,9 @@ protected:
 
 TEST_F(TransparentPaintTest, TheBackgroundIsTheImageUnderTheButton) {
     EXPECT_EQ(btn->SnapshotRect(), Rect(BtnLeft, BtnTop, BtnLeft + 133, BtnTop + 32));
-    for (TPoint p : {Point(1, 1), Point(70, 16), Point(131, 30)})
+    for (TPoint p : {Point(1, 1), Point(70, 16), Point(131, 30)}) {
         EXPECT_EQ(At(p.X, p.Y), UnderButton(p.X, p.Y));
+    }
     // The bevel still frames it.
     EXPECT_EQ(At(0, 0), clWhite);
 }
@@ -257,12 +270,13 @@ TEST_F(TransparentPaintTest, StretchedGlyphShowsColorNotTheImageWhereItIsOlive) 
     btn->SetLayout(blGlyphStretch);
     btn->SetColor(clAqua);
     int olive = 0;
-    for (int y = 1; y < btn->Height() - 1; ++y)
+    for (int y = 1; y < btn->Height() - 1; ++y) {
         for (int x = 1; x < btn->Width() - 1; ++x) {
             const TColor c = At(x, y);
             EXPECT_TRUE(c == GlyphColor || c == clAqua) << x << "," << y;
             olive += c == clAqua ? 1 : 0;
         }
+    }
     // The two olive pixels of a 16 x 16 cell, scaled about 8 x 2 each.
     EXPECT_GT(olive, 8);
 }
@@ -290,11 +304,12 @@ TEST_F(ButtonPaintTest, DisabledCaptionIsEmbossedWhiteThenGreyAndTheGlyphShowsIt
     // Fully covered pixels of the enabled caption.
     std::vector<TPoint> solid;
     std::vector<std::vector<TColor>> enabled(btn->Height(), std::vector<TColor>(btn->Width()));
-    for (int y = 0; y < btn->Height(); ++y)
+    for (int y = 0; y < btn->Height(); ++y) {
         for (int x = 0; x < btn->Width(); ++x) {
             enabled[y][x] = At(x, y);
             if (enabled[y][x] == clBlack) solid.push_back(Point(x, y));
         }
+    }
     ASSERT_GT(solid.size(), 20u);
     EXPECT_FALSE(BoxOf(GlyphColor).IsEmpty());
 
@@ -388,6 +403,10 @@ struct TWrapCase {
     std::function<int(const TCanvas&)> Width;
     std::vector<std::string> Lines;
 };
+// Test lists name a case by its Name, not by its bytes.
+void PrintTo(const TWrapCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class WordWrapTableTest : public ::testing::TestWithParam<TWrapCase> {};
 

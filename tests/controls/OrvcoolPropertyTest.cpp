@@ -41,6 +41,10 @@ struct TAssignCase {
     std::function<void(TOrvCoolBtn&)> Same;
     std::function<void(TOrvCoolBtn&)> Change;
 };
+// Test lists name a case by its Name, not by its bytes.
+void PrintTo(const TAssignCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class RepaintOnChangeTest : public ButtonFixture, public ::testing::WithParamInterface<TAssignCase> {};
 
@@ -143,11 +147,12 @@ protected:
         image->SetBounds(left, top, 300, 150);
         Fill(*image, colour);
         // Images go beneath the buttons in stacking order.
-        for (int i = form->ControlCount() - 1; i >= 0; --i)
+        for (int i = form->ControlCount() - 1; i >= 0; --i) {
             if (auto* b = dynamic_cast<TOrvCoolBtn*>(form->Controls(i)); b != nullptr && b != btn) {
                 b->SetParent(nullptr);
                 b->SetParent(form);
             }
+        }
         if (btn != nullptr) {
             btn->SetParent(nullptr);
             btn->SetParent(form);
@@ -230,8 +235,9 @@ TEST_F(ParentImageTest, TheButtonGoingFirstIsNeverCalledByItsImage) {
 
 TEST_F(ParentImageTest, AMovedOrResizedButtonTakesANewSnapshotAtItsNextPaint) {
     TImage* image = MakeImage(clTeal);
-    for (int y = 0; y < 150; ++y)
+    for (int y = 0; y < 150; ++y) {
         image->Picture().SetPixels(BtnLeft + 60, y, clYellow);
+    }
     btn->SetParentBackGround(image);
     btn->SetTransparent(true);
     EXPECT_EQ(At(60, 10), clYellow);

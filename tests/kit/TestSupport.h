@@ -17,68 +17,68 @@
 // A fresh folder under the system's temporary folder, removed with everything in it at the end.
 class TTempFolder {
 public:
-  TTempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brum-results-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    FPath = pattern;
-  }
-  TTempFolder(const TTempFolder&) = delete;
-  TTempFolder& operator=(const TTempFolder&) = delete;
-  ~TTempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(FPath, ignored);
-  }
-  std::string File(const std::string& name) const { return (FPath / name).string(); }
-  const std::filesystem::path& Path() const { return FPath; }
-
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(FPath)) {
-      names.push_back(entry.path().filename().string());
+    TTempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brum-results-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        FPath = pattern;
     }
-    return names;
-  }
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+    ~TTempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(FPath, ignored);
+    }
+    std::string File(const std::string& name) const { return (FPath / name).string(); }
+    const std::filesystem::path& Path() const { return FPath; }
+
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(FPath)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
 
 private:
-  std::filesystem::path FPath;
+    std::filesystem::path FPath;
 };
 
 inline void WriteBytes(const std::string& fileName, const std::string& bytes) {
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string ReadBytes(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(fileName, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Sets LC_ALL for the scope, the way a user's regional settings reach the program, and puts the
 // earlier value back.
 class TScopedLocale {
 public:
-  explicit TScopedLocale(const char* name) {
-    if (const char* old = std::getenv("LC_ALL")) FOld = old;
-    ::setenv("LC_ALL", name, 1);
-  }
-  TScopedLocale(const TScopedLocale&) = delete;
-  TScopedLocale& operator=(const TScopedLocale&) = delete;
-  ~TScopedLocale() {
-    if (FOld) {
-      ::setenv("LC_ALL", FOld->c_str(), 1);
-    } else {
-      ::unsetenv("LC_ALL");
+    explicit TScopedLocale(const char* name) {
+        if (const char* old = std::getenv("LC_ALL")) FOld = old;
+        ::setenv("LC_ALL", name, 1);
     }
-  }
+    TScopedLocale(const TScopedLocale&) = delete;
+    TScopedLocale& operator=(const TScopedLocale&) = delete;
+    ~TScopedLocale() {
+        if (FOld) {
+            ::setenv("LC_ALL", FOld->c_str(), 1);
+        } else {
+            ::unsetenv("LC_ALL");
+        }
+    }
 
 private:
-  std::optional<std::string> FOld;
+    std::optional<std::string> FOld;
 };
 
 // The Russian locale the date tests need; tools/deps.sh generates it on a fresh machine.
 inline bool RussianLocaleInstalled() {
-  const locale_t locale = ::newlocale(LC_TIME_MASK, "ru_RU.UTF-8", static_cast<locale_t>(nullptr));
-  if (locale == static_cast<locale_t>(nullptr)) return false;
-  ::freelocale(locale);
-  return true;
+    const locale_t locale = ::newlocale(LC_TIME_MASK, "ru_RU.UTF-8", static_cast<locale_t>(nullptr));
+    if (locale == static_cast<locale_t>(nullptr)) return false;
+    ::freelocale(locale);
+    return true;
 }

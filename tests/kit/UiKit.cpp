@@ -85,8 +85,9 @@ TUiKit& TUiKit::ClickOn(const std::string& controlName) {
     return Then([this, controlName] {
         TForm* form = App().ModalForm() != nullptr ? App().ModalForm() : App().ActiveForm();
         TControl* control = form != nullptr ? Find(*form, controlName) : nullptr;
-        if (control == nullptr)
+        if (control == nullptr) {
             throw std::logic_error("no control \"" + controlName + "\" on the active form");
+        }
         Click(*control);
     });
 }
@@ -144,8 +145,9 @@ TUiKit& TUiKit::Then(std::function<void()> action) {
 }
 
 void TUiKit::Run() {
-    while (!FBackend->ScriptEmpty() && !App().Terminated())
+    while (!FBackend->ScriptEmpty() && !App().Terminated()) {
         App().HandleMessage();
+    }
     App().ProcessMessages();
 }
 

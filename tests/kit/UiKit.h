@@ -1,8 +1,8 @@
 // TUiKit: runs real forms on the headless backend and drives them with scripted input.
 #pragma once
 
-#include "platform/ui/Application.h"
 #include "platform/backends/HeadlessBackend.h"
+#include "platform/ui/Application.h"
 
 #include <chrono>
 #include <functional>

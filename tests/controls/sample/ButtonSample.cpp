@@ -4,10 +4,10 @@
 // Usage: brum_button_sample [--headless DIR] (headless: writes the four looks as BMP files to DIR).
 #include "assets/Assets.h"
 #include "controls/Orvcool.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Form.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/backends/SdlBackend.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Panel.h"
 
@@ -37,8 +37,9 @@ public:
         KeyPreview = true;
         OnKeyDown = [this](TObject*, WORD& key, TShiftState) {
             if (key == 'D') {
-                for (TOrvCoolBtn* b : Buttons)
+                for (TOrvCoolBtn* b : Buttons) {
                     b->SetEnabled(!b->Enabled());
+                }
             } else if (key == VK_ESCAPE) {
                 Close();
             }
@@ -137,8 +138,9 @@ int RunHeadless(const std::string& dir) {
     form->Surface().SaveToFile(dir + "/button-pressed.bmp");
     Mouse(app, headless, *form, bekMouseUp, 60, 25);
     Mouse(app, headless, *form, bekMouseMove, 550, 320);
-    for (TOrvCoolBtn* b : form->Buttons)
+    for (TOrvCoolBtn* b : form->Buttons) {
         b->SetEnabled(!b->Enabled());
+    }
     app.ProcessMessages();
     form->Surface().SaveToFile(dir + "/button-disabled.bmp");
     return 0;

@@ -1,8 +1,10 @@
 // Broken descriptions: one message with the file, the line and the item, and nothing left built.
-#include "tests/platform/forms/TestClasses.h"
 #include "tests/kit/UiKit.h"
+#include "tests/platform/forms/TestClasses.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 struct TBrokenCase {
@@ -12,6 +14,10 @@ struct TBrokenCase {
     const char* Item;
     const char* What; // a part of the message's description of the fault
 };
+// Test lists name a case by its Name, not by its bytes.
+void PrintTo(const TBrokenCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 // Each description builds a panel and a recorder before it goes wrong (where it gets that far).
 const TBrokenCase BrokenCases[] = {

@@ -1,7 +1,7 @@
 // Reading form descriptions: every kind of value, stored order, references fixed up after
 // reading, handlers and fields bound by name, and the platform's controls built into a tree.
-#include "tests/platform/forms/TestClasses.h"
 #include "tests/kit/UiKit.h"
+#include "tests/platform/forms/TestClasses.h"
 
 #include "platform/ui/Edit.h"
 #include "platform/ui/Label.h"

@@ -1,6 +1,6 @@
 // Writing form descriptions: every kind of value, what is left out, nesting, and the round trip.
-#include "tests/platform/forms/TestClasses.h"
 #include "tests/kit/UiKit.h"
+#include "tests/platform/forms/TestClasses.h"
 #include "tests/platform/ui/sample/SampleForm.h"
 
 #include "platform/forms/FormWriter.h"

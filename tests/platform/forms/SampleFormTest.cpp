@@ -1,7 +1,7 @@
 // The sample window built from its description, driven on the headless backend: the handlers bound
 // by name answer the mouse, the keyboard and the clock, and the settings read show on the screen.
-#include "tests/kit/UiKit.h"
 #include "tests/platform/ui/sample/SampleForm.h"
+#include "tests/kit/UiKit.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ protected:
 TEST_F(DescribedSampleTest, TheStoredSettingsShowOnTheWindow) {
     EXPECT_EQ(form->Caption(), "Образец");
     EXPECT_EQ(form->ClientWidth(), 420);
-    EXPECT_EQ(form->Panel1->Width(), 420);                                   // aligned to the top
-    EXPECT_EQ(form->Image1->Width(), 64);                                    // sized to its picture
-    EXPECT_EQ(kit.Pixel(*form, 300, 60), clBlack);                           // the panel
+    EXPECT_EQ(form->Panel1->Width(), 420);                          // aligned to the top
+    EXPECT_EQ(form->Image1->Width(), 64);                           // sized to its picture
+    EXPECT_EQ(kit.Pixel(*form, 300, 60), clBlack);                  // the panel
     EXPECT_EQ(kit.Pixel(*form, 100, 150), TSampleForm::BoardColor); // painted by PBPaint
     EXPECT_EQ(form->Log, (std::vector<std::string>{"activate"}));
 }

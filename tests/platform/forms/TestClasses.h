@@ -1,11 +1,11 @@
 // A recording component and a test form for the form description tests, in a registry of their own.
 #pragma once
 
-#include "platform/graphics/BmpFile.h"
 #include "platform/forms/ClassRegistry.h"
-#include "platform/ui/Form.h"
 #include "platform/forms/FormReader.h"
 #include "platform/forms/StandardClasses.h"
+#include "platform/graphics/BmpFile.h"
+#include "platform/ui/Form.h"
 
 #include <map>
 #include <string>

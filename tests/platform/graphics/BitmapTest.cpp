@@ -31,7 +31,8 @@ TEST(TBitmap, WrittenColoursKeepThePrecisionOfTheFormat) {
     for (const Case& c : cases) {
         TBitmap b(3, 2, c.Format);
         b.SetPixels(1, 1, c.Written);
-        EXPECT_EQ(b.Pixels(1, 1), c.Read) << "format " << int(c.Format) << " colour " << std::hex << c.Written;
+        EXPECT_EQ(b.Pixels(1, 1), c.Read)
+            << "format " << int(c.Format) << " colour " << std::hex << c.Written;
         EXPECT_EQ(b.Pixels(0, 0), clWhite) << "a new bitmap is white";
     }
 }
@@ -143,7 +144,10 @@ TEST(TBitmap, EveryChangeMovesTheGenerationAndCopiesGetTheirOwnSerial) {
         {"pixel", [](TBitmap& b) { b.SetPixels(0, 0, clRed); }},
         {"size", [](TBitmap& b) { b.SetSize(6, 5); }},
         {"format", [](TBitmap& b) { b.SetPixelFormat(pf4bit); }},
-        {"palette", [](TBitmap& b) { b.SetPalette({clRed, clBlue}); }},
+        {"palette",
+         [](TBitmap& b) {
+             b.SetPalette({clRed, clBlue});
+         }},
         {"canvas fill", [](TBitmap& b) { b.Canvas().FillRect(Rect(0, 0, 2, 2)); }},
         {"canvas pixel", [](TBitmap& b) { b.Canvas().SetPixels(1, 0, clLime); }},
         {"canvas copy", [&](TBitmap& b) { b.Canvas().Draw(0, 0, other); }},

@@ -1,7 +1,7 @@
 // BMP files: round trips of every pixel format, the variants other writers produce, and damaged
 // files that must fail with a message and never read past their end.
-#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpFile.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -57,11 +57,19 @@ Bytes MakeBmp(const TBmpLayout& s) {
         Put32(header, 2835);
         Put32(header, s.ColorsUsed);
         Put32(header, 0);
-        if (s.HeaderSize > 40)
-            for (std::size_t i = 0; i < 3; ++i) Put32(header, i < s.Masks.size() ? s.Masks[i] : 0);
-        while (header.size() < s.HeaderSize) header.push_back(0);
-        if (s.HeaderSize == 40)
-            for (std::uint32_t m : s.Masks) Put32(header, m);
+        if (s.HeaderSize > 40) {
+            for (std::size_t i = 0; i < 3; ++i) {
+                Put32(header, i < s.Masks.size() ? s.Masks[i] : 0);
+            }
+        }
+        while (header.size() < s.HeaderSize) {
+            header.push_back(0);
+        }
+        if (s.HeaderSize == 40) {
+            for (std::uint32_t m : s.Masks) {
+                Put32(header, m);
+            }
+        }
     }
     for (TColor c : s.Palette) {
         header.push_back(GetBValue(c));
@@ -72,7 +80,9 @@ Bytes MakeBmp(const TBmpLayout& s) {
     Bytes pixels;
     for (const Bytes& row : s.Rows) {
         Bytes padded = row;
-        while (padded.size() % 4 != 0) padded.push_back(0);
+        while (padded.size() % 4 != 0) {
+            padded.push_back(0);
+        }
         pixels.insert(pixels.end(), padded.begin(), padded.end());
     }
     Bytes file = {'B', 'M'};
@@ -86,8 +96,9 @@ Bytes MakeBmp(const TBmpLayout& s) {
 
 void ExpectRow(const TBitmap& b, int y, const std::vector<TColor>& colours) {
     ASSERT_EQ(b.Width(), static_cast<int>(colours.size()));
-    for (int x = 0; x < b.Width(); ++x)
+    for (int x = 0; x < b.Width(); ++x) {
         EXPECT_EQ(b.Pixels(x, y), colours[static_cast<std::size_t>(x)]) << "x " << x << " y " << y;
+    }
 }
 
 } // namespace
@@ -99,22 +110,29 @@ TEST(BmpFile, EveryFormatSurvivesARoundTrip) {
         if (f == pf4bit) b.SetPalette({clOlive, 0x00123456, clWhite, clBlack, 0x00A0A0A0});
         if (f == pf8bit) {
             std::vector<TColor> palette;
-            for (int i = 0; i < 256; ++i) palette.push_back(RGB(static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(255 - i)));
+            for (int i = 0; i < 256; ++i) {
+                palette.push_back(RGB(static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(255 - i)));
+            }
             b.SetPalette(palette);
         }
-        for (int y = 0; y < 5; ++y)
-            for (int x = 0; x < 7; ++x)
-                b.SetPixels(x, y, RGB(static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 51), static_cast<std::uint8_t>(x * y * 9)));
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                b.SetPixels(x, y,
+                            RGB(static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 51),
+                                static_cast<std::uint8_t>(x * y * 9)));
+            }
+        }
         const TBitmap back = ReadBmp(b.SaveToBMP());
         EXPECT_EQ(back.PixelFormat(), f);
         EXPECT_EQ(back.Width(), 7);
         EXPECT_EQ(back.Height(), 5);
         EXPECT_EQ(back.Palette(), b.Palette());
-        for (int y = 0; y < 5; ++y)
+        for (int y = 0; y < 5; ++y) {
             for (int x = 0; x < 7; ++x) {
                 EXPECT_EQ(back.RawPixel(x, y), b.RawPixel(x, y)) << int(f) << " at " << x << "," << y;
                 EXPECT_EQ(back.Pixels(x, y), b.Pixels(x, y));
             }
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // TCanvas: exact rectangle coverage, clipping and origin, copies and scaling against an obvious
 // reference, lines, raster operations and text placement, checked pixel by pixel.
-#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/graphics/CanvasState.h"
 
 #include <gtest/gtest.h>
@@ -26,21 +26,27 @@ TColor Stored(TPixelFormat format, TColor c) {
 // A picture whose every pixel differs from its neighbours, so a wrong source pixel shows.
 TBitmap Pattern(int w, int h, TPixelFormat format) {
     TBitmap b(w, h, format);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            b.SetPixels(x, y, RGB(static_cast<std::uint8_t>(x * 40 + 8), static_cast<std::uint8_t>(y * 24 + 8),
-                                  static_cast<std::uint8_t>((x * 7 + y * 13) * 8)));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            b.SetPixels(x, y,
+                        RGB(static_cast<std::uint8_t>(x * 40 + 8), static_cast<std::uint8_t>(y * 24 + 8),
+                            static_cast<std::uint8_t>((x * 7 + y * 13) * 8)));
+        }
+    }
     return b;
 }
 
 // Compares every pixel of a bitmap with what a function says it should be.
 void ExpectPixels(const TBitmap& b, const std::function<TColor(int, int)>& expected, const char* what) {
     int failures = 0;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x)
-            if (b.Pixels(x, y) != expected(x, y) && ++failures <= 5)
+    for (int y = 0; y < b.Height(); ++y) {
+        for (int x = 0; x < b.Width(); ++x) {
+            if (b.Pixels(x, y) != expected(x, y) && ++failures <= 5) {
                 ADD_FAILURE() << what << ": pixel " << x << "," << y << " is " << std::hex << b.Pixels(x, y)
                               << " not " << expected(x, y);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -90,7 +96,8 @@ TEST(TCanvas, ClearBrushFillsNothingAndFrameRectDrawsTheInnerRing) {
     canvas.Brush.Style = bsClear;
     canvas.FillRect(Rect(0, 0, 8, 6));
     canvas.FrameRect(Rect(0, 0, 8, 6));
-    ExpectPixels(b, [](int, int) { return clWhite; }, "clear brush");
+    ExpectPixels(
+        b, [](int, int) { return clWhite; }, "clear brush");
 
     canvas.Brush = TBrush{clBlack, bsSolid};
     canvas.FrameRect(Rect(1, 1, 6, 5));
@@ -164,14 +171,18 @@ TEST(TCanvas, InvertedOrEmptyCopiesDrawNothing) {
     canvas.StretchDraw(Rect(5, 5, 1, 1), source);
     canvas.StretchDraw(Rect(0, 0, 4, 4), TBitmap());
     canvas.BrushCopy(Rect(3, 0, 0, 3), source, Rect(0, 0, 4, 4), clRed);
-    ExpectPixels(dest, [](int, int) { return clWhite; }, "nothing drawn");
+    ExpectPixels(
+        dest, [](int, int) { return clWhite; }, "nothing drawn");
 }
 
 TEST(TCanvas, StretchDrawOfAPalettePictureInto565MatchesTheReference) {
     // A piece picture in its cell: 95 x 167 at 8 bits, fitted to 32 x 52.
     TBitmap picture(95, 167, pf8bit);
-    for (int y = 0; y < 167; ++y)
-        for (int x = 0; x < 95; ++x) picture.SetRawPixel(x, y, static_cast<std::uint32_t>((x * 3 + y * 5) % 256));
+    for (int y = 0; y < 167; ++y) {
+        for (int x = 0; x < 95; ++x) {
+            picture.SetRawPixel(x, y, static_cast<std::uint32_t>((x * 3 + y * 5) % 256));
+        }
+    }
     TBitmap work(66, 57, pf16bit);
     work.Canvas().SetClipRect(Rect(0, 0, 66, 40)); // the clip cuts the picture's lower part
     const TRect p = Rect(17, 2, 49, 54);
@@ -203,29 +214,74 @@ TEST(TCanvas, WholeRowCopiesMatchAPixelByPixelReference) {
         {"piece in its cell", pf8bit, pf16bit, Rect(1, 0, 67, 57), Rect(0, 0, 95, 167), std::nullopt, {0, 0}},
         {"odd width, one row", pf8bit, pf16bit, Rect(3, 5, 16, 6), Rect(0, 0, 95, 167), std::nullopt, {0, 0}},
         {"seven rows", pf8bit, pf16bit, Rect(0, 0, 9, 7), Rect(10, 20, 40, 41), std::nullopt, {0, 0}},
-        {"same size as the cell", pf8bit, pf16bit, Rect(1, 0, 67, 57), Rect(0, 0, 95, 167), std::nullopt, {0, 0}},
+        {"same size as the cell",
+         pf8bit,
+         pf16bit,
+         Rect(1, 0, 67, 57),
+         Rect(0, 0, 95, 167),
+         std::nullopt,
+         {0, 0}},
         {"enlarged", pf8bit, pf16bit, Rect(2, 2, 71, 60), Rect(5, 7, 16, 19), std::nullopt, {0, 0}},
-        {"clipped on every side", pf8bit, pf16bit, Rect(-5, -3, 70, 60), Rect(0, 0, 95, 167), Rect(4, 6, 37, 51), {0, 0}},
+        {"clipped on every side",
+         pf8bit,
+         pf16bit,
+         Rect(-5, -3, 70, 60),
+         Rect(0, 0, 95, 167),
+         Rect(4, 6, 37, 51),
+         {0, 0}},
         {"origin", pf8bit, pf16bit, Rect(0, 0, 33, 29), Rect(0, 0, 95, 167), std::nullopt, {9, 11}},
-        {"source past its bitmap", pf8bit, pf16bit, Rect(0, 0, 40, 40), Rect(60, 140, 120, 200), std::nullopt, {0, 0}},
-        {"source above and left", pf8bit, pf16bit, Rect(0, 0, 21, 23), Rect(-10, -8, 30, 30), std::nullopt, {0, 0}},
+        {"source past its bitmap",
+         pf8bit,
+         pf16bit,
+         Rect(0, 0, 40, 40),
+         Rect(60, 140, 120, 200),
+         std::nullopt,
+         {0, 0}},
+        {"source above and left",
+         pf8bit,
+         pf16bit,
+         Rect(0, 0, 21, 23),
+         Rect(-10, -8, 30, 30),
+         std::nullopt,
+         {0, 0}},
         {"screen copy", pf16bit, pf32bit, Rect(0, 0, 71, 62), Rect(0, 0, 71, 62), std::nullopt, {0, 0}},
-        {"screen copy, odd width", pf16bit, pf32bit, Rect(3, 1, 26, 40), Rect(5, 2, 28, 41), std::nullopt, {0, 0}},
-        {"screen copy, clipped", pf16bit, pf32bit, Rect(0, 0, 71, 62), Rect(0, 0, 71, 62), Rect(7, 3, 22, 50), {2, 1}},
-        {"screen copy, past the source", pf16bit, pf32bit, Rect(0, 0, 30, 30), Rect(80, 150, 110, 180), std::nullopt, {0, 0}},
+        {"screen copy, odd width",
+         pf16bit,
+         pf32bit,
+         Rect(3, 1, 26, 40),
+         Rect(5, 2, 28, 41),
+         std::nullopt,
+         {0, 0}},
+        {"screen copy, clipped",
+         pf16bit,
+         pf32bit,
+         Rect(0, 0, 71, 62),
+         Rect(0, 0, 71, 62),
+         Rect(7, 3, 22, 50),
+         {2, 1}},
+        {"screen copy, past the source",
+         pf16bit,
+         pf32bit,
+         Rect(0, 0, 30, 30),
+         Rect(80, 150, 110, 180),
+         std::nullopt,
+         {0, 0}},
     };
     // Every index used, with neighbouring indices far apart in colour.
     TBitmap picture(95, 167, pf8bit);
     std::vector<TColor> palette(256);
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        palette[i] = RGB(static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 101));
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        palette[i] = RGB(static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(255 - i),
+                         static_cast<std::uint8_t>(i * 101));
+    }
     picture.SetPalette(palette);
     TBitmap screen(95, 167, pf16bit);
-    for (int y = 0; y < 167; ++y)
+    for (int y = 0; y < 167; ++y) {
         for (int x = 0; x < 95; ++x) {
             picture.SetRawPixel(x, y, static_cast<std::uint32_t>((x * 7 + y * 31) % 256));
             screen.SetRawPixel(x, y, static_cast<std::uint32_t>((x * 2027 + y * 7919) % 65536));
         }
+    }
 
     for (const Case& c : cases) {
         TBitmap& source = c.From == pf8bit ? picture : screen;
@@ -262,7 +318,8 @@ TEST(TCanvas, WholeRowCopiesMatchAPixelByPixelReference) {
     for (const TPoint at : {TPoint{1, 0}, TPoint{30, 20}, TPoint{66, 56}}) {
         const int sx = static_cast<int>((2LL * (at.X - 1) + 1) * 95 / (2 * 66));
         const int sy = static_cast<int>((2LL * at.Y + 1) * 167 / (2 * 57));
-        EXPECT_EQ(again.Pixels(at.X, at.Y), Stored(pf16bit, reversed[picture.RawPixel(sx, sy)])) << at.X << "," << at.Y;
+        EXPECT_EQ(again.Pixels(at.X, at.Y), Stored(pf16bit, reversed[picture.RawPixel(sx, sy)]))
+            << at.X << "," << at.Y;
     }
 }
 
@@ -278,20 +335,27 @@ TEST(TCanvas, RedrawnPictureShowsItsLatestPixelsAndPalette) {
             dest,
             [&](int x, int y) -> TColor {
                 if (!cell.Contains(x, y)) return Stored(pf16bit, clWhite);
-                const int sx = static_cast<int>((2LL * (x - cell.Left) + 1) * picture.Width() / (2LL * cell.Width()));
-                const int sy = static_cast<int>((2LL * (y - cell.Top) + 1) * picture.Height() / (2LL * cell.Height()));
+                const int sx =
+                    static_cast<int>((2LL * (x - cell.Left) + 1) * picture.Width() / (2LL * cell.Width()));
+                const int sy =
+                    static_cast<int>((2LL * (y - cell.Top) + 1) * picture.Height() / (2LL * cell.Height()));
                 return Stored(pf16bit, picture.Pixels(sx, sy));
             },
             what);
     };
     TBitmap picture(95, 167, pf8bit);
-    for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) picture.SetRawPixel(x, y, static_cast<std::uint32_t>((x * 5 + y * 3) % 256));
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            picture.SetRawPixel(x, y, static_cast<std::uint32_t>((x * 5 + y * 3) % 256));
+        }
+    }
     expectDrawn(picture, "first drawing");
 
     for (int y = 0; y < picture.Height(); ++y) {
         std::uint8_t* row = picture.ScanLine(y);
-        for (int x = 0; x < picture.Width(); ++x) row[x] = static_cast<std::uint8_t>(255 - row[x]);
+        for (int x = 0; x < picture.Width(); ++x) {
+            row[x] = static_cast<std::uint8_t>(255 - row[x]);
+        }
     }
     picture.Changed();
     expectDrawn(picture, "after writing through its rows");
@@ -313,8 +377,11 @@ TEST(TCanvas, RedrawnPictureShowsItsLatestPixelsAndPalette) {
     expectDrawn(picture, "after resizing");
 
     TBitmap other(95, 167, pf8bit);
-    for (int y = 0; y < other.Height(); ++y)
-        for (int x = 0; x < other.Width(); ++x) other.SetRawPixel(x, y, static_cast<std::uint32_t>((x * y) % 256));
+    for (int y = 0; y < other.Height(); ++y) {
+        for (int x = 0; x < other.Width(); ++x) {
+            other.SetRawPixel(x, y, static_cast<std::uint32_t>((x * y) % 256));
+        }
+    }
     expectDrawn(other, "another picture");
     picture = other;
     expectDrawn(picture, "after assigning another picture to it");
@@ -328,8 +395,11 @@ TEST(TCanvas, ManyPicturesDrawnInTurnEachShowThemselves) {
     std::vector<TBitmap> pictures;
     for (int i = 0; i < 20; ++i) {
         TBitmap& p = pictures.emplace_back(23, 17, pf8bit);
-        for (int y = 0; y < p.Height(); ++y)
-            for (int x = 0; x < p.Width(); ++x) p.SetRawPixel(x, y, static_cast<std::uint32_t>((x + y * 23 + i * 41) % 256));
+        for (int y = 0; y < p.Height(); ++y) {
+            for (int x = 0; x < p.Width(); ++x) {
+                p.SetRawPixel(x, y, static_cast<std::uint32_t>((x + y * 23 + i * 41) % 256));
+            }
+        }
     }
     const auto expectShows = [](const TBitmap& picture, const char* what) {
         TBitmap dest(11, 9, pf16bit);
@@ -337,12 +407,16 @@ TEST(TCanvas, ManyPicturesDrawnInTurnEachShowThemselves) {
         ExpectPixels(
             dest,
             [&](int x, int y) -> TColor {
-                return Stored(pf16bit, picture.Pixels(static_cast<int>((2 * x + 1) * 23 / 22), static_cast<int>((2 * y + 1) * 17 / 18)));
+                return Stored(pf16bit, picture.Pixels(static_cast<int>((2 * x + 1) * 23 / 22),
+                                                      static_cast<int>((2 * y + 1) * 17 / 18)));
             },
             what);
     };
-    for (int round = 0; round < 2; ++round)
-        for (const TBitmap& p : pictures) expectShows(p, "one of many");
+    for (int round = 0; round < 2; ++round) {
+        for (const TBitmap& p : pictures) {
+            expectShows(p, "one of many");
+        }
+    }
 
     std::optional<TBitmap> reused;
     for (int i = 0; i < 3; ++i) {
@@ -371,7 +445,8 @@ TEST(TCanvas, DrawIsOpaqueUnlessThePictureIsTransparent) {
     TBitmap dest2(5, 4, pf32bit);
     glyph.Transparent = true;
     dest2.Canvas().Draw(1, 1, glyph);
-    ExpectPixels(dest2, [](int x, int y) { return x == 2 && y == 1 ? clRed : clWhite; }, "transparent draw");
+    ExpectPixels(
+        dest2, [](int x, int y) { return x == 2 && y == 1 ? clRed : clWhite; }, "transparent draw");
 }
 
 TEST(TCanvas, BrushCopyReplacesOneColourWithTheBrush) {
@@ -383,19 +458,22 @@ TEST(TCanvas, BrushCopyReplacesOneColourWithTheBrush) {
     TCanvas& canvas = dest.Canvas();
     canvas.Brush.Color = clLime;
     canvas.BrushCopy(Rect(0, 0, 8, 4), glyph, Rect(0, 0, 4, 2), clOlive); // scaled twice
-    ExpectPixels(dest, [](int x, int y) { return x < 2 && y < 2 ? clBlue : clLime; }, "solid brush");
+    ExpectPixels(
+        dest, [](int x, int y) { return x < 2 && y < 2 ? clBlue : clLime; }, "solid brush");
 
     TBitmap dest2(8, 4, pf16bit);
     dest2.Canvas().Brush.Style = bsClear;
     dest2.Canvas().BrushCopy(Rect(0, 0, 4, 2), glyph, Rect(0, 0, 4, 2), clOlive);
-    ExpectPixels(dest2, [](int x, int y) { return x == 0 && y == 0 ? clBlue : clWhite; }, "clear brush");
+    ExpectPixels(
+        dest2, [](int x, int y) { return x == 0 && y == 0 ? clBlue : clWhite; }, "clear brush");
 }
 
 TEST(TCanvas, CopyWithinOneBitmapReadsTheOriginalPixels) {
     TBitmap b = Pattern(8, 3, pf16bit);
     const TBitmap before(b);
     b.Canvas().CopyRect(Rect(1, 0, 8, 3), b.Canvas(), Rect(0, 0, 7, 3));
-    ExpectPixels(b, [&](int x, int y) { return before.Pixels(x == 0 ? 0 : x - 1, y); }, "overlapping copy");
+    ExpectPixels(
+        b, [&](int x, int y) { return before.Pixels(x == 0 ? 0 : x - 1, y); }, "overlapping copy");
 }
 
 TEST(TCanvas, LinesLeaveOutTheirEndPoint) {
@@ -424,8 +502,9 @@ TEST(TCanvas, LinesLeaveOutTheirEndPoint) {
         ExpectPixels(
             b,
             [&](int x, int y) {
-                for (TPoint p : c.Pixels)
+                for (TPoint p : c.Pixels) {
                     if (p.X == x && p.Y == y) return clBlack;
+                }
                 return clWhite;
             },
             c.What);
@@ -442,7 +521,8 @@ TEST(TCanvas, LinesAreClippedAndAClearPenOnlyMoves) {
     canvas.MoveTo(0, 4);
     canvas.LineTo(5, 4);
     EXPECT_EQ(canvas.PenPos(), Point(5, 4));
-    ExpectPixels(b, [](int x, int y) { return y == 2 && x < 3 ? clBlack : clWhite; }, "clipped line");
+    ExpectPixels(
+        b, [](int x, int y) { return y == 2 && x < 3 ? clBlack : clWhite; }, "clipped line");
 }
 
 TEST(TCanvas, RasterOperationsCombineBitsAsTheirTruthTables) {
@@ -475,7 +555,8 @@ TEST(TCanvas, RasterOperationsCombineBitsAsTheirTruthTables) {
         canvas.FillRect(Rect(0, 0, 3, 3));
         canvas.Brush.Color = p;
         canvas.BitBlt(1, 1, 2, 2, source.Canvas(), 0, 0, c.Rop);
-        ExpectPixels(dest, [&](int x, int y) { return x >= 1 && y >= 1 ? c.Result : d; }, c.Name);
+        ExpectPixels(
+            dest, [&](int x, int y) { return x >= 1 && y >= 1 ? c.Result : d; }, c.Name);
     }
     TBitmap dest(2, 1, pf32bit);
     dest.Canvas().Brush.Color = p;
@@ -513,9 +594,11 @@ TEST(TCanvas, MaskedDrawingThroughRasterOperationsKeepsTheBackground) {
     cell.Canvas().Draw(0, 0, glyph);
     mask.Canvas().Brush.Color = mask.Pixels(0, 2);
     mask.Canvas().PatBlt(0, 0, 4, 3, PATINVERT);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x)
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 4; ++x) {
             if (mask.Pixels(x, y) != clBlack) mask.SetPixels(x, y, clWhite);
+        }
+    }
     cell.Canvas().BitBlt(0, 0, 4, 3, mask.Canvas(), 0, 0, SRCAND);
     mask.Canvas().BitBlt(0, 0, 4, 3, screen.Canvas(), dx, dy, SRCERASE);
     screen.Canvas().Draw(dx, dy, mask);
@@ -551,7 +634,8 @@ TEST(TCanvas, ClipAndOriginAreRestoredByTheScopeGuard) {
     }
     EXPECT_EQ(canvas.Origin(), Point(0, 0));
     EXPECT_EQ(canvas.ClipRect(), Rect(0, 0, 20, 10));
-    ExpectPixels(b, [](int x, int y) { return Rect(10, 5, 14, 8).Contains(x, y) ? clRed : clWhite; }, "clip");
+    ExpectPixels(
+        b, [](int x, int y) { return Rect(10, 5, 14, 8).Contains(x, y) ? clRed : clWhite; }, "clip");
 }
 
 TEST(TCanvas, TextWithAClearBrushTouchesOnlyInkAndASolidBrushFillsTheCell) {
@@ -565,12 +649,14 @@ TEST(TCanvas, TextWithAClearBrushTouchesOnlyInkAndASolidBrushFillsTheCell) {
         canvas.TextOut(5, 4, "Выход");
         const int w = canvas.TextWidth("Выход"), h = canvas.TextHeight("Выход");
         int ink = 0;
-        for (int y = 0; y < b.Height(); ++y)
+        for (int y = 0; y < b.Height(); ++y) {
             for (int x = 0; x < b.Width(); ++x) {
                 if (b.Pixels(x, y) == clWhite) continue;
                 ++ink;
-                EXPECT_TRUE(Rect(5, 4, 5 + w + 1, 4 + h).Contains(x, y)) << "ink outside the cell at " << x << "," << y;
+                EXPECT_TRUE(Rect(5, 4, 5 + w + 1, 4 + h).Contains(x, y))
+                    << "ink outside the cell at " << x << "," << y;
             }
+        }
         EXPECT_GT(ink, 30) << int(f);
         EXPECT_EQ(canvas.PenPos(), Point(5 + w, 4));
 
@@ -595,11 +681,12 @@ TEST(TCanvas, TextRectClipsTheTextToItsRectangle) {
     const TRect r = Rect(10, 5, 60, 30);
     canvas.TextRect(r, 10, 5, "ОЧЕНЬ ДЛИННОЕ ИМЯ ИГРОКА");
     bool inkInside = false;
-    for (int y = 0; y < b.Height(); ++y)
+    for (int y = 0; y < b.Height(); ++y) {
         for (int x = 0; x < b.Width(); ++x) {
             if (b.Pixels(x, y) == clWhite) continue;
             EXPECT_TRUE(r.Contains(x, y)) << x << "," << y;
             inkInside = true;
         }
+    }
     EXPECT_TRUE(inkInside);
 }

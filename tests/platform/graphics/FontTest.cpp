@@ -39,8 +39,12 @@ TEST_F(FontLookup, FamiliesAndTheirSubstitutes) {
         const char* Used;
     };
     const Case cases[] = {
-        {"Arial Cyr", "Liberation Sans"}, {"arial cyr", "Liberation Sans"}, {"Arial", "Liberation Sans"},
-        {"Crystal", "Play"},              {"Play", "Play"},                 {"DejaVu Sans", "DejaVu Sans"},
+        {"Arial Cyr", "Liberation Sans"},
+        {"arial cyr", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"Crystal", "Play"},
+        {"Play", "Play"},
+        {"DejaVu Sans", "DejaVu Sans"},
         {"Liberation Sans", "Liberation Sans"},
     };
     for (const Case& c : cases) {
@@ -149,7 +153,8 @@ TEST(TextMetrics, CyrillicIsMeasuredByItsOwnGlyphs) {
         const TGlyph& missing = face.Glyph(0xE000);
         for (char32_t letter : {U'Б', U'Ж', U'ё', U'Ю', U'я'}) {
             const TGlyph& g = face.Glyph(letter);
-            EXPECT_FALSE(g.Coverage == missing.Coverage && g.Width == missing.Width) << family << " U+" << std::hex << static_cast<std::uint32_t>(letter);
+            EXPECT_FALSE(g.Coverage == missing.Coverage && g.Width == missing.Width)
+                << family << " U+" << std::hex << static_cast<std::uint32_t>(letter);
         }
         // Bold is wider.
         const int regular = canvas.TextWidth("Доска почёта");
@@ -198,9 +203,11 @@ TEST(TextDrawing, RussianTextOnA565BitmapInBothFonts) {
         canvas.TextOut(9, y - 1, line.Text);
         const int h = canvas.TextHeight(line.Text);
         int ink = 0;
-        for (int yy = y - 1; yy < y + h; ++yy)
-            for (int x = 9; x < 10 + canvas.TextWidth(line.Text); ++x)
+        for (int yy = y - 1; yy < y + h; ++yy) {
+            for (int x = 9; x < 10 + canvas.TextWidth(line.Text); ++x) {
                 if (b.Pixels(x, yy) == Stored565(line.Color)) ++ink;
+            }
+        }
         // Anti-aliased edges blend, but every line has pixels wholly in its colour.
         EXPECT_GE(ink, 10) << line.Text;
         y += h + 6;
@@ -220,8 +227,11 @@ std::vector<TColor> DrawnPixels(const TFont& font, const std::string& text) {
     canvas.Font = font;
     canvas.TextOut(3, 2, text);
     std::vector<TColor> pixels;
-    for (int y = 0; y < b.Height(); ++y)
-        for (int x = 0; x < b.Width(); ++x) pixels.push_back(b.Pixels(x, y));
+    for (int y = 0; y < b.Height(); ++y) {
+        for (int x = 0; x < b.Width(); ++x) {
+            pixels.push_back(b.Pixels(x, y));
+        }
+    }
     return pixels;
 }
 
@@ -282,7 +292,8 @@ TEST(FontCache, AFaceKeepsItsGlyphsWithinBounds) {
             const TGlyph& g = face.Glyph(ch);
             ASSERT_LE(face.GlyphCount(), TFontFace::GlyphCapacity) << c.Height;
             ASSERT_LE(face.CoverageBytes(), std::max(TFontFace::GlyphBudget, g.Coverage.size())) << c.Height;
-            ASSERT_EQ(&face.Glyph(U'ё'), &steady) << c.Height << " U+" << std::hex << static_cast<std::uint32_t>(ch);
+            ASSERT_EQ(&face.Glyph(U'ё'), &steady)
+                << c.Height << " U+" << std::hex << static_cast<std::uint32_t>(ch);
         }
         const TGlyph& again = face.Glyph(U'Ж');
         EXPECT_EQ(again.Advance, first.Advance) << c.Height;

@@ -17,7 +17,9 @@ TEST(ColorToRGB, ResolvesSystemColoursThroughTheTableAndPassesOthers) {
         {0x7F123456, 0x00123456}, // top byte of an ordinary colour is not part of the RGB value
         {clSystemColor | 200, clBlack},
     };
-    for (const Case& c : cases) EXPECT_EQ(ColorToRGB(c.In), c.Out) << std::hex << c.In;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ColorToRGB(c.In), c.Out) << std::hex << c.In;
+    }
     // The face and shadow are real colours, and the shadow is the darker one.
     EXPECT_EQ(ColorToRGB(clBtnFace) & 0xFF000000u, 0u);
     EXPECT_LT(GetGValue(ColorToRGB(clBtnShadow)), GetGValue(ColorToRGB(clBtnFace)));

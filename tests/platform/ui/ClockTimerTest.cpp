@@ -42,7 +42,7 @@ TEST_F(TimerTest, ALateTickFiresOnceAndTheNextComesAFullPeriodLater) {
     EXPECT_EQ(ticks, (std::vector<long>{100, 500, 600, 700, 800}));
 }
 
-TEST_F(TimerTest, EnablingARunningTimerKeepsItsPeriodAndRestartingDoesNot) {
+TEST(TimerPeriodTest, EnablingARunningTimerKeepsItsPeriodAndRestartingDoesNot) {
     struct TCase {
         const char* Name;
         void (*Change)(TTimer&);

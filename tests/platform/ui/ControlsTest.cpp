@@ -77,10 +77,11 @@ TEST_F(ControlsTest, GroupedSpeedButtonsLatchDownOneAtATime) {
         {"A released outside stays up", 30, false, false, true},
     };
     for (const TStep& s : steps) {
-        if (s.Inside)
+        if (s.Inside) {
             kit.Click(form, s.X, 25);
-        else
+        } else {
             kit.Press(form, s.X, 25).Move(form, 250, 90).Release(form, 250, 90);
+        }
         kit.Advance(1000).Run();
         EXPECT_EQ(a->Down(), s.ADown) << s.Name;
         EXPECT_EQ(b->Down(), s.BDown) << s.Name;

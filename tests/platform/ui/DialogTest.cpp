@@ -31,7 +31,7 @@ protected:
 };
 } // namespace
 
-TEST_F(DialogTest, MessageBoxAnswersYesOnlyForYes) {
+TEST(MessageBoxTest, AnswersYesOnlyForYes) {
     struct TCase {
         const char* Name;
         std::function<void(TUiKit&)> Answer;
@@ -122,8 +122,9 @@ TEST(ScreenTest, MetricsAndCentringFollowTheScreen) {
         {SM_CXSCREEN, 1280},    {SM_CYSCREEN, 1024}, {SM_CXMAXIMIZED, 1288},
         {SM_CYMAXIMIZED, 1002}, {SM_CXDLGFRAME, 3},  {SM_CYDLGFRAME, 3},
     };
-    for (const TCase& c : cases)
+    for (const TCase& c : cases) {
         EXPECT_EQ(kit.App().GetSystemMetrics(c.Metric), c.Expected) << int(c.Metric);
+    }
 
     TForm* form = nullptr;
     kit.App().CreateForm(form);

@@ -44,9 +44,11 @@ protected:
 
     std::vector<std::string> Presses() const {
         std::vector<std::string> out;
-        for (const auto& entry : log)
-            if (entry.find("down") != std::string::npos || entry.find("dblclick") != std::string::npos)
+        for (const auto& entry : log) {
+            if (entry.find("down") != std::string::npos || entry.find("dblclick") != std::string::npos) {
                 out.push_back(entry);
+            }
+        }
         return out;
     }
 

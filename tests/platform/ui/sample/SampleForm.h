@@ -1,9 +1,9 @@
 // TSampleForm: a small window that exercises the control layer for the tests (not part of the game).
 #pragma once
 
+#include "platform/forms/FormReader.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"
-#include "platform/forms/FormReader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PaintBox.h"

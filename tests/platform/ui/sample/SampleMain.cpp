@@ -2,9 +2,9 @@
 // real-window tests and the measurements. Usage: brum_ui_sample [--first-frame | --timer MS TICKS].
 // On exit it writes "sample-log.txt" in the current folder: the clock's seconds, the edit box's
 // text and the log.
-#include "platform/ui/Application.h"
 #include "platform/backends/SdlBackend.h"
 #include "platform/forms/FormReader.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"
 #include "tests/platform/ui/sample/SampleForm.h"
 
@@ -28,8 +28,9 @@ void WriteLog(TSampleForm& form) {
     std::ofstream out("sample-log.txt");
     out << "seconds " << form.Seconds << "\n";
     out << "edit " << form.Edit1->Text() << "\n";
-    for (const auto& entry : form.Log)
+    for (const auto& entry : form.Log) {
         out << entry << "\n";
+    }
 }
 
 // A second timer at `interval` ms for `ticks` ticks; prints the achieved intervals and ends the program.
@@ -44,8 +45,9 @@ void MeasureTimer(TSampleForm& form, unsigned interval, int ticks) {
         if (static_cast<int>(times->size()) <= ticks) return;
         timer->SetEnabled(false);
         std::vector<double> gaps;
-        for (size_t i = 1; i < times->size(); ++i)
+        for (size_t i = 1; i < times->size(); ++i) {
             gaps.push_back((*times)[i] - (*times)[i - 1]);
+        }
         std::sort(gaps.begin(), gaps.end());
         std::printf("ticks %zu median %.3f ms p90 %.3f ms max %.3f ms mean %.3f ms\n", gaps.size(),
                     gaps[gaps.size() / 2], gaps[gaps.size() * 9 / 10], gaps.back(),
@@ -58,12 +60,13 @@ void MeasureTimer(TSampleForm& form, unsigned interval, int ticks) {
 // A 16 x 16 icon: a lime disc on a transparent ground.
 TBitmap MakeIcon() {
     TBitmap icon(16, 16, pf32bit);
-    for (int y = 0; y < 16; ++y)
+    for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
             int dx = 2 * x - 15;
             int dy = 2 * y - 15;
             icon.SetPixels(x, y, dx * dx + dy * dy <= 196 ? clLime : clFuchsia);
         }
+    }
     icon.Transparent = true;
     icon.SetTransparentColor(clFuchsia);
     return icon;
