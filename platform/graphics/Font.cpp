@@ -1,6 +1,8 @@
 // TFont: font settings with change notification.
 #include "platform/graphics/Font.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 TFont::TFont(const TFont& other)
@@ -31,6 +33,7 @@ void TFont::SetName(const std::string& name) {
 }
 
 void TFont::SetHeight(int height) {
+    height = std::clamp(height, -MaxFontHeight, MaxFontHeight);
     if (height == FHeight) return;
     FHeight = height;
     OnChange.Notify();
@@ -38,9 +41,11 @@ void TFont::SetHeight(int height) {
 
 namespace {
 
-// a * b / c rounded to the nearest integer, halves away from zero.
+// a * b / c rounded to the nearest integer, halves away from zero; a result beyond int is held at
+// -INT_MAX .. INT_MAX, so that it can be negated.
 int MulDiv(int a, int b, int c) {
-    return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
+    const double exact = std::round(static_cast<double>(a) * b / c);
+    return static_cast<int>(std::clamp(exact, double{-INT_MAX}, double{INT_MAX}));
 }
 
 } // namespace

@@ -42,10 +42,14 @@ constexpr int DEFAULT_CHARSET = 1;
 constexpr int SHIFTJIS_CHARSET = 128;
 constexpr int RUSSIAN_CHARSET = 204;
 
+// The largest font height in pixels, either way of giving it: one glyph of a larger font could cost
+// hundreds of megabytes to rasterise, and no window shows a character that tall.
+inline constexpr int MaxFontHeight = 1000;
+
 // Height: negative for the character height in pixels (the em size), positive for the cell height
-// (ascent plus descent). Size is in points at 96 pixels per inch: setting it sets Height to
-// -(size * 96 / 72), rounded; reading it converts Height back. OnChange fires after every change
-// that alters the value.
+// (ascent plus descent), held within -MaxFontHeight .. MaxFontHeight. Size is in points at 96
+// pixels per inch: setting it sets Height to -(size * 96 / 72), rounded (and held at the cap);
+// reading it converts Height back. OnChange fires after every change that alters the value.
 class TFont {
 public:
     TFont() = default;

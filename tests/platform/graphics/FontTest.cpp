@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -99,6 +100,30 @@ TEST(TFont, SizeInPointsAtNinetySixPixelsPerInch) {
         EXPECT_EQ(f.Height(), c.Height) << c.Points;
         EXPECT_EQ(f.Size(), c.Points);
     }
+}
+
+TEST(TFont, HeightsBeyondTheLargestAreHeldAtIt) {
+    struct Case {
+        int Asked;
+        int Held;
+    };
+    for (const Case& c : {Case{MaxFontHeight, MaxFontHeight}, Case{MaxFontHeight + 1, MaxFontHeight},
+                          Case{-MaxFontHeight - 1, -MaxFontHeight}, Case{1 << 20, MaxFontHeight},
+                          Case{INT_MAX, MaxFontHeight}, Case{INT_MIN, -MaxFontHeight}}) {
+        TFont f;
+        f.SetHeight(c.Asked);
+        EXPECT_EQ(f.Height(), c.Held) << c.Asked;
+    }
+    for (const Case& c :
+         {Case{100000, -MaxFontHeight}, Case{INT_MAX, -MaxFontHeight}, Case{INT_MIN, MaxFontHeight}}) {
+        TFont f;
+        f.SetSize(c.Asked);
+        EXPECT_EQ(f.Height(), c.Held) << c.Asked << " points";
+    }
+    // The face the canvas draws with is the capped one.
+    TBitmap b(10, 10, pf16bit);
+    b.Canvas().Font = MakeFont("Arial Cyr", 100000);
+    EXPECT_EQ(b.Canvas().TextHeight("Жё"), MaxFontHeight);
 }
 
 TEST(TFont, ChangesAreAnnouncedOnceAndOnlyWhenSomethingChanged) {
