@@ -137,6 +137,43 @@ INSTANTIATE_TEST_SUITE_P(
         TLayoutCase{"Center", blGlyphCenter, [](int, int) { return Point(58, 24); }, Point(58, 24)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+struct TEmptyCaptionCase {
+    const char* Name;
+    TButtonLayout Layout;
+    TAlignment Alignment;
+    // The glyph's left edge on the fixture's 133 x 32 button (text area 113 wide, from x = 19 for a
+    // glyph on the left, from x = 1 for one on the right).
+    int GlyphLeft;
+};
+// Test lists name a case by its Name, not by its bytes.
+void PrintTo(const TEmptyCaptionCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class EmptyCaptionGlyphTest : public ButtonFixture,
+                              public ::testing::WithParamInterface<TEmptyCaptionCase> {};
+
+// Without lines the text block sits where the alignment would start a line: at the text area's
+// left edge, or at its right edge.
+TEST_P(EmptyCaptionGlyphTest, TheGlyphHugsTheEdgeTheAlignmentNames) {
+    const TEmptyCaptionCase& c = GetParam();
+    SetGlyph();
+    btn->SetLayout(c.Layout);
+    btn->SetAlignment(c.Alignment);
+    btn->SetCaption("");
+    btn->Repaint();
+    EXPECT_EQ(BoxOf(GlyphColor), Bounds(c.GlyphLeft, 8, 16, 16));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alignments, EmptyCaptionGlyphTest,
+    ::testing::Values(
+        TEmptyCaptionCase{"LeftGlyphLeftJustified", blGlyphLeft, taLeftJustify, 19 + 0 - 18},
+        TEmptyCaptionCase{"LeftGlyphRightJustified", blGlyphLeft, taRightJustify, 19 + 113 - 18},
+        TEmptyCaptionCase{"RightGlyphLeftJustified", blGlyphRight, taLeftJustify, 1 + 0 + 2},
+        TEmptyCaptionCase{"RightGlyphRightJustified", blGlyphRight, taRightJustify, 1 + 113 + 2}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(ButtonPaintTest, BesideTwoLinesTheGlyphHugsTheLeftmostAndTheWidestLine) {
     btn->SetBounds(BtnLeft, BtnTop, 90, 64);
     SetGlyph();
@@ -229,6 +266,27 @@ protected:
 
     TImage* image = nullptr;
 };
+
+TEST_F(ButtonPaintTest, AFailedCaptureIsTriedAgainAtEveryPaint) {
+    // An image with no picture yet: every capture fails after filling the snapshot with Color.
+    auto* image = TComponent::Create<TImage>(form);
+    image->SetParent(form);
+    image->SetBounds(0, 0, 320, 160);
+    btn->SetParent(nullptr); // back on top of the image
+    btn->SetParent(form);
+    btn->SetParentBackGround(image);
+    btn->SetTransparent(true);
+    btn->Repaint();
+    ASSERT_EQ(At(50, 20), Face);
+    // A new Color takes no snapshot by itself; the capture retried by the paint it causes refills
+    // the snapshot with it, once per paint.
+    for (TColor colour : {clAqua, clLime}) {
+        btn->SetColor(colour);
+        EXPECT_EQ(At(50, 20), colour);
+        EXPECT_EQ(btn->SnapshotBitmap().Pixels(50, 20), colour);
+    }
+    EXPECT_EQ(btn->SnapshotRect(), TRect{});
+}
 
 TEST_F(TransparentPaintTest, TheBackgroundIsTheImageUnderTheButton) {
     EXPECT_EQ(btn->SnapshotRect(), Rect(BtnLeft, BtnTop, BtnLeft + 133, BtnTop + 32));
@@ -388,6 +446,79 @@ TEST_F(ButtonPaintTest, WithoutWordWrapTheCaptionIsDrawnWholeAndClippedToTheText
     EXPECT_EQ(ink.Right, btn->Width() - 1);
     EXPECT_EQ(ink.Top, InkBox().Top);
 }
+
+struct TPlacementCase {
+    const char* Name;
+    TAlignment Alignment;
+    TVertAlignment AlignmentVert;
+    // The top-left corner of a line's cell on a 90 x 64 button without glyph (text area (1, 1) to
+    // (89, 63): 88 x 62), for a line tw wide in a block th high; later lines follow one cell lower.
+    std::function<TPoint(int tw, int th)> Cell;
+};
+// Test lists name a case by its Name, not by its bytes.
+void PrintTo(const TPlacementCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class CaptionPlacementTest : public ButtonFixture, public ::testing::WithParamInterface<TPlacementCase> {
+protected:
+    // The given lines drawn with the button's font over its face, each line's cell at its point.
+    TBitmap Expected(const std::vector<std::pair<std::string, TPoint>>& lines) {
+        TBitmap expected(btn->Width(), btn->Height());
+        TCanvas& canvas = expected.Canvas();
+        canvas.Brush.Color = Face;
+        canvas.FillRect(Rect(0, 0, btn->Width(), btn->Height()));
+        canvas.Brush.Style = bsClear;
+        canvas.Font.Assign(btn->Font());
+        for (const auto& [text, at] : lines) {
+            canvas.TextOut(at.X, at.Y, text);
+        }
+        return expected;
+    }
+};
+
+TEST_P(CaptionPlacementTest, EachLineSitsWhereItsAlignmentsPutIt) {
+    const TPlacementCase& c = GetParam();
+    btn->SetBounds(BtnLeft, BtnTop, 90, 64);
+    btn->SetAlignment(c.Alignment);
+    btn->SetAlignmentVert(c.AlignmentVert);
+    btn->SetCaption("Доска почёта");
+    // Two lines of different widths: the text area holds each word but not both.
+    const TPoint first = Measure("Доска");
+    const TPoint second = Measure("почёта");
+    ASSERT_GT(Measure("Доска почёта").X, 88);
+    ASSERT_NE(first.X, second.X);
+    btn->Repaint();
+    const int th = 2 * first.Y;
+    const TPoint at1 = c.Cell(first.X, th);
+    const TPoint at2 = c.Cell(second.X, th);
+    const TBitmap expected = Expected({{"Доска", at1}, {"почёта", Point(at2.X, at2.Y + first.Y)}});
+    // Every pixel inside the bevel, ink and face alike.
+    int wrong = 0;
+    for (int y = 1; y < 63; ++y) {
+        for (int x = 1; x < 89; ++x) {
+            if (At(x, y) == expected.Pixels(x, y)) continue;
+            if (++wrong == 1) ADD_FAILURE() << "first difference at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(InkBox().IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alignments, CaptionPlacementTest,
+    ::testing::Values(
+        // Top: two pixels below the text area's top; left: two pixels in from its left edge.
+        TPlacementCase{"LeftTop", taLeftJustify, tvaTopJustify, [](int, int) { return Point(3, 3); }},
+        // Right: two pixels in from the right edge; centred: half the block above the middle.
+        TPlacementCase{"RightCenter", taRightJustify, tvaCenter,
+                       [](int tw, int th) { return Point(87 - tw, 1 + 31 - th / 2); }},
+        // Bottom: the block ends on the text area's bottom edge.
+        TPlacementCase{"CenterBottom", taCenter, tvaBottomJustify,
+                       [](int tw, int th) { return Point(1 + 44 - tw / 2, 63 - th); }},
+        TPlacementCase{"RightBottom", taRightJustify, tvaBottomJustify,
+                       [](int tw, int th) { return Point(87 - tw, 63 - th); }}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(WordWrapTest, TrimSpacesRemovesOnlyLeadingAndTrailingSpaces) {
     EXPECT_EQ(TOrvCoolBtn::TrimSpaces("  a b  "), "a b");
