@@ -32,6 +32,7 @@ public:
         try {
             ReadRoot(description);
         } catch (...) {
+            FRoot.EndLoading();
             // Free what this reading added to the root, the last first, so nothing half-built stays.
             while (static_cast<std::size_t>(FRoot.ComponentCount()) > before) {
                 FRoot.FreeComponent(FRoot.Components(FRoot.ComponentCount() - 1));
@@ -63,6 +64,7 @@ private:
         FRoot.SetName(object.Name);
         // The writer names the root's class by this when the root's own type is not registered.
         RememberStoredName(FRoot, FRoot, "", info->ClassName());
+        FRoot.BeginLoading();
         ApplyProperties(FRoot, *info, object);
         for (const TFormObject& child : object.Children) {
             ReadChild(child, FRoot);
@@ -71,6 +73,10 @@ private:
         ResolveReferences();
         FillFields(object.Line);
         for (const TRead& read : FRead) {
+            read.Component->EndLoading();
+        }
+        for (const TRead& read : FRead) {
+            read.Component->Loaded();
             read.Class->Loaded(*read.Component);
         }
     }
@@ -83,6 +89,7 @@ private:
             Fail(object.Line, "a second component of the name", object.Name);
         }
         TComponent* component = info->Create(FRoot);
+        component->BeginLoading();
         component->SetName(object.Name);
         if (auto* control = dynamic_cast<TControl*>(component)) {
             auto* parent = dynamic_cast<TWinControl*>(&container);

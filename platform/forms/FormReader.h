@@ -73,7 +73,9 @@ using TFileResolver = std::function<std::optional<std::span<const std::uint8_t>>
 // as owner and the enclosing object as parent (a control inside a control that holds controls), and
 // its properties are applied in their stored order; events are bound to the handlers by name as
 // they come; references to other components are resolved after the whole description has been read;
-// the fields are filled; then every component read, the root last, is told Loaded.
+// the fields are filled; then every component read, the root last, is told Loaded. Until then each
+// component is Loading, so settings that depend on one another (a label sizing itself to its
+// caption) wait for the whole description rather than follow the order of its lines.
 //
 // Any failure throws one EFormError naming the file, the line and the item, and frees every
 // component the reading created, so no half-built set of components remains; the root itself keeps

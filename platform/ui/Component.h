@@ -61,6 +61,16 @@ public:
     // True once the component's destruction has begun.
     bool Destroying() const { return FDestroying; }
 
+    // While a form description is read into the component its settings arrive one by one, so the
+    // ones that depend on others (a label's size on its caption, font and alignment) wait. The
+    // reader calls BeginLoading before the first setting and, once every setting and reference of
+    // the form is in place, EndLoading and then Loaded.
+    bool Loading() const { return FLoading; }
+    void BeginLoading() { FLoading = true; }
+    void EndLoading() { FLoading = false; }
+    // Applies what waited for the whole description.
+    virtual void Loaded() {}
+
 protected:
     // Told when a component is inserted into or removed from the tree this component belongs to.
     // The default passes the notice on to every owned component.
@@ -85,4 +95,5 @@ private:
     std::vector<TComponent*> FFreeNotifies;
     std::vector<TComponent*> FWatching;
     bool FDestroying = false;
+    bool FLoading = false;
 };

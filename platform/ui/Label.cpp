@@ -46,8 +46,13 @@ void TLabel::FontChanged() {
     Invalidate();
 }
 
+void TLabel::Loaded() {
+    TControl::Loaded();
+    AdjustBounds();
+}
+
 void TLabel::AdjustBounds() {
-    if (!FAutoSize) return;
+    if (!FAutoSize || Loading()) return;
     TCanvas& canvas = MeasuringCanvas();
     canvas.Font.Assign(Font());
     int w = canvas.TextWidth(Caption());

@@ -4,6 +4,7 @@
 #include "tests/platform/ui/sample/SampleForm.h"
 
 #include "platform/forms/FormWriter.h"
+#include "platform/graphics/Bitmap.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/Timer.h"
@@ -117,6 +118,70 @@ TEST_F(FormWriterTest, ControlsNestInsideTheirParentsAndDefaultsCodeBoundEventsA
 end
 )";
     EXPECT_EQ(TFormWriter(classes.Registry).Write(*form), expected);
+}
+
+// A right-aligned label that sizes itself, as the writer writes it: its font comes before its
+// alignment and caption, so it can only be sized once all of them are read.
+TEST_F(FormWriterTest, AnAutoSizedRightAlignedLabelKeepsItsRightEdgeThroughReadingAndWriting) {
+    const std::string text = R"(object Form1: TTestForm
+  Left = 0
+  Top = 0
+  Color = clBtnFace
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'Arial'
+  Font.Style = []
+  ClientHeight = 121
+  ClientWidth = 812
+  object Label3: TLabel
+    Left = 582
+    Top = 8
+    Width = 26
+    Height = 14
+    Color = clBlack
+    Font.Charset = DEFAULT_CHARSET
+    Font.Color = clWhite
+    Font.Height = -11
+    Font.Name = 'Arial Cyr'
+    Font.Style = []
+    Alignment = taRightJustify
+    Caption = 'Счёт'
+  end
+end
+)";
+    TBitmap scratch(1, 1, pf32bit);
+    scratch.Canvas().Font.SetName("Arial Cyr");
+    scratch.Canvas().Font.SetHeight(-11);
+    const int textWidth = scratch.Canvas().TextWidth("Счёт");
+    const int cellHeight = scratch.Canvas().TextHeight("Счёт");
+    ASSERT_NE(textWidth, 26) << "the fixture must make the label change its width";
+
+    Read(*form, text);
+    auto* label = dynamic_cast<TLabel*>(form->FindComponent("Label3"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Left() + label->Width(), 608);
+    EXPECT_EQ(label->Width(), textWidth);
+    EXPECT_EQ(label->Height(), cellHeight);
+    EXPECT_EQ(label->Top(), 8);
+
+    // Written and read again, as often as one likes, it stays where it is.
+    std::string written = TFormWriter(classes.Registry).Write(*form);
+    for (int round = 0; round < 3; ++round) {
+        auto again = std::make_unique<TTestForm>(nullptr);
+        Read(*again, written);
+        auto* copy = dynamic_cast<TLabel*>(again->FindComponent("Label3"));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->BoundsRect(), label->BoundsRect()) << "round " << round;
+        const std::string rewritten = TFormWriter(classes.Registry).Write(*again);
+        EXPECT_EQ(rewritten, written) << "round " << round;
+        written = rewritten;
+    }
+
+    // Once read, the label follows its caption at once, still anchored on its right edge.
+    label->SetCaption("Счёт игры");
+    EXPECT_GT(label->Width(), textWidth);
+    EXPECT_EQ(label->Left() + label->Width(), 608);
 }
 
 TEST_F(FormWriterTest, AComponentOfAnUnregisteredClassIsReported) {
