@@ -1,20 +1,55 @@
-// Entry point of the game. The main window is not assembled yet; until it is, the program says so
-// and checks that its embedded pictures are all present.
+// Entry point of the game: the application object, its title and icon, the three forms in their
+// order, and the message loop.
 #include "assets/Assets.h"
+#include "platform/backends/SdlBackend.h"
+#include "platform/forms/FormReader.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/BmpFile.h"
+#include "platform/ui/Application.h"
+#include "results/Unit2.h"
+#include "results/Unit4.h"
+#include "view/Unit1.h"
 
 #include <cstdio>
+#include <exception>
 
-int main() {
-    const char* pictures[] = {"piece1.bmp", "piece2.bmp", "piece3.bmp", "piece4.bmp",
-                              "piece5.bmp", "emblem.bmp", "banner.bmp"};
-    int missing = 0;
-    for (const char* name : pictures) {
-        if (!FindAsset(name)) {
-            std::fprintf(stderr, "brumziki: embedded picture %s is missing\n", name);
-            ++missing;
+namespace {
+// The windows' icon from the embedded picture; an empty bitmap (no icon) if it cannot be read.
+TBitmap LoadIcon() {
+    TBitmap icon;
+    if (auto bytes = FindAsset("icon.bmp")) {
+        try {
+            icon.LoadFromBMP(*bytes);
+            icon.Transparent = true;
+        } catch (const EInvalidGraphic&) {
+            // A window without its icon is still a working game.
         }
     }
-    std::printf("Брумзики: the rules, the score table and the pictures are built; the game window is "
-                "not assembled yet, so there is nothing to play in this build.\n");
-    return missing == 0 ? 0 : 1;
+    return icon;
+}
+} // namespace
+
+int main() {
+    try {
+        TApplication app(MakeSdlBackend());
+        app.Initialize();
+        app.SetTitle("Брумзики");
+        const TBitmap icon = LoadIcon();
+        app.SetIcon(icon.Empty() ? nullptr : &icon);
+        try {
+            app.CreateForm(Form1);
+            app.CreateForm(Form2);
+            app.CreateForm(Form4);
+        } catch (const EFormError& e) {
+            // A description that cannot be read stops the program before any window shows, with the
+            // message where the player sees it.
+            ShowFormError(e);
+            return 1;
+        }
+        app.Run();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brumziki: %s\n", e.what());
+        return 1;
+    }
+    return 0;
 }

@@ -25,6 +25,11 @@ CellKind& TBoard::Cell(std::int32_t column, std::int32_t row) {
     return FCells[static_cast<std::size_t>(column - 1)][static_cast<std::size_t>(row - 1)];
 }
 
+void TBoard::SetRandom(std::unique_ptr<TRandomSource> random) {
+    assert(random != nullptr);
+    FRandom = std::move(random);
+}
+
 CellKind TBoard::KindAt(std::int32_t column, std::int32_t row) const {
     if (column < 1 || column > FColCount || row < 1 || row > FRowCount) {
         return 0;

@@ -33,6 +33,9 @@ public:
     // With no generator the game's own is used; with no clock, the system clock.
     explicit TBoard(std::unique_ptr<TRandomSource> random = nullptr, TClockReading clock = {});
 
+    // Replaces the generator the deals draw from (a test scripts the next deals with it).
+    void SetRandom(std::unique_ptr<TRandomSource> random);
+
     std::int32_t ColCount() const { return FColCount; }
     std::int32_t RowCount() const { return FRowCount; }
 

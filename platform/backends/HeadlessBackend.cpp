@@ -14,25 +14,45 @@ void THeadlessBackend::PushEvent(const TBackendEvent& event) {
     TItem item;
     item.Kind = TItem::ikEvent;
     item.Event = event;
-    FScript.push_back(std::move(item));
+    Enqueue(std::move(item));
 }
 
 void THeadlessBackend::PushAdvance(TClock::TTime duration) {
     TItem item;
     item.Kind = TItem::ikAdvance;
     item.Duration = duration;
-    FScript.push_back(std::move(item));
+    Enqueue(std::move(item));
 }
 
 void THeadlessBackend::PushAction(std::function<void()> action) {
     TItem item;
     item.Kind = TItem::ikAction;
     item.Action = std::move(action);
-    FScript.push_back(std::move(item));
+    Enqueue(std::move(item));
+}
+
+void THeadlessBackend::Enqueue(TItem item) {
+    if (FActionDepth == 0) {
+        FScript.push_back(std::move(item));
+        return;
+    }
+    // Scripted by a running action: after what the actions have scripted so far, before the rest.
+    FScript.insert(FScript.begin() + static_cast<std::ptrdiff_t>(FFrontItems), std::move(item));
+    ++FFrontItems;
+}
+
+THeadlessBackend::TItem THeadlessBackend::TakeFront() {
+    TItem item = std::move(FScript.front());
+    FScript.pop_front();
+    if (FFrontItems > 0) {
+        --FFrontItems;
+    }
+    return item;
 }
 
 void THeadlessBackend::ClearScript() {
     FScript.clear();
+    FFrontItems = 0;
     FAdvanceTarget.reset();
 }
 
@@ -90,6 +110,7 @@ void THeadlessBackend::DestroyWindow(TForm& form) {
     // Scripted events aimed at this window can no longer be delivered.
     std::erase_if(FScript,
                   [&](const TItem& i) { return i.Kind == TItem::ikEvent && i.Event.Window == &form; });
+    FFrontItems = std::min(FFrontItems, FScript.size());
 }
 
 void THeadlessBackend::SetCaption(TForm& form, const std::string& caption) {
@@ -106,17 +127,22 @@ void THeadlessBackend::Present(TForm&, const TRect&) {
     ++FPresentCount;
 }
 
-bool THeadlessBackend::RunFrontActions() {
+bool THeadlessBackend::RunFrontActions(bool* ran) {
     while (!FScript.empty() && FScript.front().Kind == TItem::ikAction) {
-        std::function<void()> action = std::move(FScript.front().Action);
-        FScript.pop_front();
-        // What the action scripts comes next, before the rest of the script.
-        std::deque<TItem> rest;
-        rest.swap(FScript);
-        action();
-        for (TItem& i : rest) {
-            FScript.push_back(std::move(i));
+        std::function<void()> action = TakeFront().Action;
+        // What the action scripts comes next, before the rest of the script; the rest stays in the
+        // queue meanwhile, so a loop the action opens (a modal dialog) takes from it too.
+        ++FActionDepth;
+        if (ran != nullptr) {
+            *ran = true;
         }
+        try {
+            action();
+        } catch (...) {
+            --FActionDepth;
+            throw;
+        }
+        --FActionDepth;
     }
     return !FScript.empty();
 }
@@ -135,7 +161,13 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, std::optional<TClock::TTi
             FAdvanceTarget.reset();
             return false;
         }
-        if (!RunFrontActions()) {
+        bool ranAction = false;
+        if (!RunFrontActions(&ranAction)) {
+            // The script ended with actions: the wait is over without an event, and the loop goes
+            // round to see what they did.
+            if (ranAction) {
+                return false;
+            }
             std::string who = "the message loop";
             if (Application != nullptr && Application->ModalForm() != nullptr) {
                 const TForm* modal = Application->ModalForm();
@@ -144,8 +176,7 @@ bool THeadlessBackend::WaitEvent(TBackendEvent& event, std::optional<TClock::TTi
             }
             throw EScriptExhausted(who + " waits for input, but nothing more is scripted");
         }
-        TItem item = std::move(FScript.front());
-        FScript.pop_front();
+        TItem item = TakeFront();
         if (item.Kind == TItem::ikEvent) {
             event = std::move(item.Event);
             return true;
@@ -160,7 +191,6 @@ bool THeadlessBackend::PollEvent(TBackendEvent& event) {
         return false;
     }
     if (FAdvanceTarget || !RunFrontActions() || FScript.front().Kind != TItem::ikEvent) return false;
-    event = std::move(FScript.front().Event);
-    FScript.pop_front();
+    event = TakeFront().Event;
     return true;
 }

@@ -74,12 +74,19 @@ private:
         std::string Caption;
         const TForm* Owner = nullptr;
     };
+    void Enqueue(TItem item);
+    TItem TakeFront();
     TWindow& Window(const TForm& form);
     const TWindow* FindWindow(const TForm& form) const;
-    bool RunFrontActions();
+    // Runs the actions at the front of the script; answers whether anything is left. `ran` (if
+    // given) is set when an action ran.
+    bool RunFrontActions(bool* ran = nullptr);
 
     TClock FClock;
     std::deque<TItem> FScript;
+    // While actions run: how many items at the front of the script they have pushed.
+    std::size_t FFrontItems = 0;
+    int FActionDepth = 0;
     std::optional<TClock::TTime> FAdvanceTarget;
     bool FTimePassed = false;
     std::vector<TWindow> FWindows;

@@ -1,0 +1,328 @@
+// The main window end to end: start-up and the name, the deal as drawn, selection marks and the blink,
+// removal and settling, the clock, the exit question and resizing.
+#include "tests/view/MainWindowFixture.h"
+
+#include "platform/ui/Edit.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+
+namespace {
+
+class MainWindowTest : public MainWindowFixture {
+protected:
+    // The paint box's pixels of a cell's rectangle that are black, among those with x + y odd (the
+    // shading) and those with x + y even.
+    struct TBlack {
+        int Odd = 0;
+        int Even = 0;
+        int OddPixels = 0;
+    };
+    TBlack BlackIn(const TRect& r) {
+        TBlack count;
+        for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+            for (int x = r.Left + 1; x < r.Right - 1; ++x) {
+                const bool black = Screen(x, y) == clBlack;
+                ((x + y) % 2 != 0 ? count.Odd : count.Even) += black ? 1 : 0;
+                count.OddPixels += (x + y) % 2 != 0 ? 1 : 0;
+            }
+        }
+        return count;
+    }
+    // Whether the outline runs along one edge: every pixel of the edge's pixel line (inside the cell,
+    // corners left out) with x + y even is black. Without a line they show the fill.
+    bool EdgeLined(const TRect& r, char edge) {
+        int black = 0;
+        int total = 0;
+        const auto visit = [&](int x, int y) {
+            if ((x + y) % 2 == 0) {
+                ++total;
+                black += Screen(x, y) == clBlack ? 1 : 0;
+            }
+        };
+        for (int i = 2; i < (edge == 'l' || edge == 'r' ? r.Bottom - r.Top : r.Right - r.Left) - 2; ++i) {
+            switch (edge) {
+            case 'l':
+                visit(r.Left, r.Top + i);
+                break;
+            case 'r':
+                visit(r.Right - 1, r.Top + i);
+                break;
+            case 't':
+                visit(r.Left + i, r.Top);
+                break;
+            default:
+                visit(r.Left + i, r.Bottom - 1);
+                break;
+            }
+        }
+        EXPECT_TRUE(black == 0 || black == total) << "edge " << edge << ": " << black << " of " << total;
+        return black == total;
+    }
+    // Pixel for pixel, the picture of a kind scaled into the rectangle, as it must show on screen.
+    bool ShowsPicture(int kind, const TRect& p) {
+        TBitmap expected(p.Width(), p.Height(), pf16bit);
+        expected.Canvas().StretchDraw(Rect(0, 0, p.Width(), p.Height()), Form1->PiecePicture(kind));
+        for (int y = 0; y < p.Height(); ++y) {
+            for (int x = 0; x < p.Width(); ++x) {
+                if (Screen(p.Left + x, p.Top + y) != expected.Pixels(x, y)) {
+                    ADD_FAILURE() << "kind " << kind << " differs at (" << x << ", " << y
+                                  << ") of its picture";
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    // Where the picture of a kind goes in a cell, by the fitting rule.
+    TRect Fitted(int kind, const TRect& r) {
+        const TBitmap& picture = Form1->PiecePicture(kind);
+        const double ratio = static_cast<double>(picture.Height()) / picture.Width();
+        const int cw = Form1->CellWidth();
+        const int ch = Form1->CellHeight();
+        int w = cw - 5;
+        int h = static_cast<int>(cw * ratio);
+        if (h > ch) {
+            h = ch - 5;
+            w = static_cast<int>(ch / ratio);
+        }
+        const int left = r.Left + cw / 2 - w / 2;
+        const int top = r.Top + ch / 2 - h / 2;
+        return Rect(left, top, left + w, top + h);
+    }
+    // Every cell shows its kind's fill at its corner and its picture where the fitting puts it; an
+    // empty cell shows the background.
+    void ExpectBoardAsDrawn() {
+        const TBoard& board = Form1->Game().Board();
+        for (int c = 1; c <= board.ColCount(); ++c) {
+            for (int r = 1; r <= board.RowCount(); ++r) {
+                const int kind = board.KindAt(c, r);
+                const TRect rect = Form1->CellRect(c, r);
+                if (kind == 0) {
+                    for (const TPoint p :
+                         {Point(rect.Left, rect.Top), Point(rect.Right - 1, rect.Bottom - 1),
+                          Point((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2)}) {
+                        ASSERT_EQ(Screen(p.X, p.Y), Form1->BackBitmap().Pixels(p.X, p.Y))
+                            << "empty cell " << c << ", " << r;
+                    }
+                    continue;
+                }
+                ASSERT_EQ(Screen(rect.Left + 1, rect.Top + 1), In565(TBoard::KindColours[kind]))
+                    << "cell " << c << ", " << r;
+                ASSERT_TRUE(ShowsPicture(kind, Fitted(kind, rect))) << "cell " << c << ", " << r;
+            }
+        }
+    }
+    // The text of the message box that is open, if any.
+    std::string ExitQuestionText() {
+        TForm* box = kit.App().ModalForm();
+        if (box == nullptr) {
+            return {};
+        }
+        const TControl* message = TUiKit::Find(*box, "Message");
+        return message != nullptr ? message->Caption() : std::string();
+    }
+};
+
+TEST_F(MainWindowTest, StartUpAsksForTheNameAndATypedNameIsStoredInCapitals) {
+    StartProgram();
+    TForm* asked = nullptr;
+    ShowMainWindow()
+        .Then([&] { asked = kit.App().ModalForm(); })
+        .Type(nullptr, "вася")
+        .Then([&] { EXPECT_EQ(Form4->Edit1->Text(), "ВАСЯ"); })
+        .Key(nullptr, VK_RETURN)
+        .Run();
+    EXPECT_EQ(asked, Form4);
+    EXPECT_EQ(Form1->PlayerName(), "ВАСЯ");
+    EXPECT_EQ(Form1->Label9->Caption(), "ВАСЯ");
+    EXPECT_EQ(kit.App().ModalForm(), nullptr);
+    // The idle window: empty board, first-game indicators, no clock.
+    EXPECT_EQ(Form1->Label2->Caption(), "0");
+    EXPECT_EQ(Form1->Label5->Caption(), "0%");
+    EXPECT_EQ(Form1->Label7->Caption(), "00:00");
+    EXPECT_FALSE(Form1->Time->Enabled());
+    EXPECT_EQ(Form1->Game().Board().KindAt(1, 1), 0);
+}
+
+TEST_F(MainWindowTest, EscapeAtTheFirstQuestionLeavesTheBoardIdleAndTheNextNewGameAsksAgain) {
+    StartProgram();
+    ShowMainWindow().Key(nullptr, VK_ESCAPE).Run();
+    EXPECT_TRUE(Form1->PlayerName().empty());
+    EXPECT_EQ(Form1->Label9->Caption(), "");
+
+    TForm* askedAgain = nullptr;
+    kit.Click(*Form1->OrvCoolBtn1)
+        .Then([&] { askedAgain = kit.App().ModalForm(); })
+        .Key(nullptr, VK_ESCAPE)
+        .Run();
+    EXPECT_EQ(askedAgain, Form4);
+    EXPECT_EQ(Form1->Game().Board().KindAt(1, 1), 0);
+    EXPECT_FALSE(Form1->Time->Enabled());
+
+    kit.Click(*Form1->OrvCoolBtn1).Type(nullptr, "Petya").Key(nullptr, VK_RETURN).Run();
+    EXPECT_EQ(Form1->PlayerName(), "PETYA");
+    EXPECT_EQ(Form1->Game().Board().KindAt(1, 1), 1);
+    EXPECT_TRUE(Form1->Time->Enabled());
+}
+
+TEST_F(MainWindowTest, TheWorkedExampleLayoutAndTheDealAsDrawn) {
+    StartAndName();
+    NewGame();
+    EXPECT_EQ(Form1->PB->BoundsRect(), Rect(4, 121, 996, 695));
+    EXPECT_EQ(Form1->CellWidth(), 66);
+    EXPECT_EQ(Form1->CellHeight(), 57);
+    EXPECT_EQ(Form1->BackBitmap().Width(), 992);
+    EXPECT_EQ(Form1->BackBitmap().Height(), 574);
+    EXPECT_EQ(Form1->WorkBitmap().PixelFormat(), pf16bit);
+    EXPECT_EQ(Form1->CellRect(1, 10), Rect(1, 4, 67, 61));
+    EXPECT_EQ(Form1->CellRect(15, 1), Rect(925, 517, 991, 574));
+    // The fitted pictures of the five kinds in 66 x 57 cells.
+    const TRect l = Form1->CellRect(1, 1);
+    EXPECT_EQ(Fitted(1, l), Rect(l.Left + 17, l.Top + 2, l.Left + 49, l.Top + 54));
+    EXPECT_EQ(Fitted(4, l), Rect(l.Left + 5, l.Top + 2, l.Left + 61, l.Top + 54));
+    // The background: the emblem's flat ground in the top strip and the one-pixel side strips, the
+    // emblem itself in (223, 25, 769, 549).
+    const TColor ground = In565(TColor(0x00A0A0A0));
+    EXPECT_EQ(Screen(500, 1), ground);
+    EXPECT_EQ(Screen(0, 300), ground);
+    EXPECT_EQ(Screen(991, 300), ground);
+    EXPECT_EQ(Form1->BackBitmap().Pixels(222, 300), ground);
+    EXPECT_EQ(Form1->BackBitmap().Pixels(769, 300), ground);
+    EXPECT_NE(Form1->BackBitmap().Pixels(496, 40), ground);
+    ExpectBoardAsDrawn();
+}
+
+TEST_F(MainWindowTest, TheDealAsDrawnAtAnOddSize) {
+    StartAndName("вася", 1237, 803);
+    NewGame();
+    EXPECT_EQ(Form1->CellWidth(), (1237 - 5) / 15);
+    EXPECT_EQ(Form1->CellHeight(), (803 - 121 - 5) / 10);
+    EXPECT_EQ(Form1->PB->Left(), 1237 / 2 - (Form1->CellWidth() * 15 + 2) / 2);
+    ExpectBoardAsDrawn();
+}
+
+TEST_F(MainWindowTest, APressMarksTheGroupWhereItEndsAndTheBlinkUnmarksIt) {
+    StartAndName();
+    NewGame();
+    kit.Click(Form1, CellX(1), CellY(5)).Run();
+    ASSERT_EQ(Form1->Game().Selection().Count(), 10);
+    // Column 1: the group runs along the board's left edge and against other kinds on the right;
+    // row 10 ends it at the top, row 1 at the bottom, and no line runs between two of its cells.
+    const TRect middle = Form1->CellRect(1, 5);
+    const TBlack shaded = BlackIn(middle);
+    EXPECT_EQ(shaded.Odd, shaded.OddPixels);
+    EXPECT_LT(shaded.Even, shaded.OddPixels / 2);
+    EXPECT_TRUE(EdgeLined(middle, 'l'));
+    EXPECT_TRUE(EdgeLined(middle, 'r'));
+    EXPECT_FALSE(EdgeLined(middle, 't'));
+    EXPECT_FALSE(EdgeLined(middle, 'b'));
+    EXPECT_TRUE(EdgeLined(Form1->CellRect(1, 10), 't'));
+    EXPECT_TRUE(EdgeLined(Form1->CellRect(1, 1), 'b'));
+    // A cell of another kind is untouched.
+    EXPECT_EQ(BlackIn(Form1->CellRect(2, 5)).Odd, 0);
+
+    kit.Advance(499).Run();
+    EXPECT_GT(BlackIn(middle).Odd, 0);
+    kit.Advance(1).Run();
+    EXPECT_EQ(BlackIn(middle).Odd, 0);
+    EXPECT_FALSE(EdgeLined(middle, 'l'));
+    kit.Advance(500).Run();
+    EXPECT_GT(BlackIn(middle).Odd, 0);
+}
+
+TEST_F(MainWindowTest, ADoubleClickRemovesThePiecesFallALevelATickAndAClosedColumnRecentres) {
+    StartAndName();
+    NewGame();
+    // The bottom pair first: the columns above it fall one level per 5 ms tick.
+    const CellKind above = Form1->Game().Board().KindAt(3, 2);
+    kit.DoubleClick(Form1, CellX(3), CellY(1)).Run();
+    EXPECT_EQ(Form1->Game().Score(), 2);
+    EXPECT_EQ(Form1->Label2->Caption(), "2");
+    EXPECT_EQ(Form1->Label5->Caption(), "1%");
+    const TRect bottom = Form1->CellRect(3, 1);
+    EXPECT_EQ(Screen(bottom.Left + 1, bottom.Top + 1),
+              Form1->BackBitmap().Pixels(bottom.Left + 1, bottom.Top + 1));
+    kit.Advance(5).Run();
+    EXPECT_EQ(Form1->Game().Board().KindAt(3, 1), above);
+    EXPECT_EQ(Screen(bottom.Left + 1, bottom.Top + 1), In565(TBoard::KindColours[above]));
+    EXPECT_TRUE(Form1->GoDownTimer->Enabled());
+    kit.Advance(100).Run();
+    EXPECT_FALSE(Form1->GoDownTimer->Enabled());
+    EXPECT_EQ(Form1->Game().Board().KindAt(3, 10), 0);
+
+    // Column 1 goes: the column closes on the next tick and the board of 14 columns is centred.
+    kit.DoubleClick(Form1, CellX(1), CellY(1)).Advance(5).Run();
+    EXPECT_EQ(Form1->Game().Board().ColCount(), 14);
+    EXPECT_EQ(Form1->BoardLeft(), 33);
+    EXPECT_EQ(Form1->CellRect(1, 1).Left, 34);
+    const TColor ground = In565(TColor(0x00A0A0A0));
+    EXPECT_EQ(Screen(20, 560), ground);
+    EXPECT_EQ(Screen(975, 560), ground);
+    ExpectBoardAsDrawn();
+}
+
+TEST_F(MainWindowTest, TheClockCountsDownAndTheGameTimesOutAtThreeMinutes) {
+    StartAndName();
+    NewGame();
+    kit.Advance(999).Run();
+    EXPECT_EQ(Form1->Label7->Caption(), "00:00");
+    kit.Advance(1).Run();
+    EXPECT_EQ(Form1->Label7->Caption(), "02:59");
+    kit.Advance(178 * 1000).Run();
+    EXPECT_EQ(Form1->Label7->Caption(), "00:01");
+    EXPECT_FALSE(Form1->Game().GameOver());
+    // The hall of fame opens a second after the end; it is closed with a key when it does.
+    kit.Advance(1000).Advance(1000).Key(nullptr, VK_ESCAPE).Run();
+    EXPECT_EQ(Form1->Label7->Caption(), "00:00");
+    EXPECT_TRUE(Form1->Game().GameOver());
+    EXPECT_FALSE(Form1->Time->Enabled());
+    EXPECT_EQ(Form1->Game().Elapsed(), 180);
+}
+
+TEST_F(MainWindowTest, EscapeAsksBeforeLeavingAndCancelKeepsTheClockRunning) {
+    StartAndName();
+    NewGame();
+    std::string question;
+    kit.Advance(1000)
+        .Key(Form1, VK_ESCAPE)
+        .Advance(2000)
+        .Then([&] { question = ExitQuestionText(); })
+        .ClickOn("Cancel")
+        .Run();
+    EXPECT_EQ(question, "Вы желаете выйти из программы?");
+    EXPECT_EQ(Form1->Label7->Caption(), "02:57");
+    EXPECT_TRUE(Form1->Time->Enabled());
+    EXPECT_FALSE(kit.App().Terminated());
+}
+
+TEST_F(MainWindowTest, AResizeAfterColumnsClosedKeepsTheBoardInsideThePaintBox) {
+    StartAndName();
+    NewGame();
+    kit.DoubleClick(Form1, CellX(1), CellY(1)).Advance(100).Run();
+    ASSERT_EQ(Form1->Game().Board().ColCount(), 14);
+    for (const auto& [w, h] : {std::pair{900, 600}, std::pair{1400, 900}, std::pair{1000, 700}}) {
+        TBackendEvent resize;
+        resize.Kind = bekResize;
+        resize.Window = Form1;
+        resize.Width = w;
+        resize.Height = h;
+        kit.Backend().PushEvent(resize);
+        kit.Run();
+        EXPECT_EQ(Form1->PB->Width(), Form1->CellWidth() * 14 + 2);
+        EXPECT_GE(Form1->CellRect(1, 1).Left, 1);
+        EXPECT_LE(Form1->CellRect(14, 1).Right, Form1->PB->ClientWidth() - 1);
+        ExpectBoardAsDrawn();
+    }
+}
+
+TEST_F(MainWindowTest, TheWindowOpensAtTheTopLeftCornerSizedToTheScreen) {
+    StartAndName();
+    EXPECT_EQ(Form1->Left(), 0);
+    EXPECT_EQ(Form1->Top(), 0);
+    EXPECT_EQ(Form1->ClientWidth(), 1000);
+    EXPECT_EQ(Form1->ClientHeight(), 700);
+    EXPECT_EQ(Form1->Caption(), "Брумзики");
+}
+
+} // namespace

@@ -1,0 +1,523 @@
+// The main window: start-up and tear-down, the layout and geometry of the board, the board's drawing
+// through the two off-screen bitmaps, the end-of-game banner, and the hand-over of every event to the
+// game controller.
+#include "view/Unit1.h"
+
+#include "assets/Assets.h"
+#include "controls/OrvcoolRegistration.h"
+#include "platform/forms/FormReader.h"
+#include "platform/system/SysUtils.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "results/ResultLine.h"
+#include "results/Unit2.h"
+#include "results/Unit4.h"
+#include "view/Unit3.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+TForm1* Form1 = nullptr;
+
+std::function<std::string()> TForm1::ProgramFolder = [] { return ExtractFilePath(ProgramFilePath()); };
+
+namespace {
+void RegisterForm1Classes() {
+    static const bool registered = [] {
+        RegisterOrvcoolClasses(TClassRegistry::Global());
+        TClassRegistry::Global().RegisterClass<TForm1>("TForm1", "TForm");
+        return true;
+    }();
+    (void)registered;
+}
+
+// The end banner: the message at 72 points and the verdict at 54, bold, in the window's font.
+constexpr int MessagePoints = 72;
+constexpr int VerdictPoints = 54;
+} // namespace
+
+TForm1::TForm1(TComponent* owner)
+    : TForm(owner), FGame(std::make_unique<TGameController>(static_cast<TGameView&>(*this))) {
+    RegisterForm1Classes();
+    TFormBindings bindings;
+    bindings.Handler("FormCreate", this, &TForm1::FormCreate)
+        .Handler("FormDestroy", this, &TForm1::FormDestroy)
+        .Handler("FormResize", this, static_cast<void (TForm1::*)(TObject*)>(&TForm1::FormResize))
+        .Handler("FormActivate", this, &TForm1::FormActivate)
+        .Handler("FormCloseQuery", this, &TForm1::FormCloseQuery)
+        .Handler("FormKeyDown", this, &TForm1::FormKeyDown)
+        .Handler("PBPaint", this, &TForm1::PBPaint)
+        .Handler("PBMouseDown", this, &TForm1::PBMouseDown)
+        .Handler("PBDblClick", this, &TForm1::PBDblClick)
+        .Handler("GoDownTimerTimer", this, &TForm1::GoDownTimerTimer)
+        .Handler("SelTimerTimer", this, &TForm1::SelTimerTimer)
+        .Handler("TimeTimer", this, &TForm1::TimeTimer)
+        .Handler("Timer1Timer", this, &TForm1::Timer1Timer)
+        .Handler("OrvCoolBtn1Click", this, &TForm1::OrvCoolBtn1Click)
+        .Handler("OrvCoolBtn2Click", this, &TForm1::OrvCoolBtn2Click)
+        .Handler("OrvCoolBtn3Click", this, &TForm1::OrvCoolBtn3Click)
+        .Handler("OrvCoolBtn4Click", this, &TForm1::OrvCoolBtn4Click)
+        .Field("Panel1", Panel1)
+        .Field("Image1", Image1)
+        .Field("OrvCoolBtn1", OrvCoolBtn1)
+        .Field("OrvCoolBtn2", OrvCoolBtn2)
+        .Field("OrvCoolBtn3", OrvCoolBtn3)
+        .Field("OrvCoolBtn4", OrvCoolBtn4)
+        .Field("Label1", Label1)
+        .Field("Label2", Label2)
+        .Field("Label3", Label3)
+        .Field("Label4", Label4)
+        .Field("Label5", Label5)
+        .Field("Label6", Label6)
+        .Field("Label7", Label7)
+        .Field("Label8", Label8)
+        .Field("Label9", Label9)
+        .Field("PB", PB)
+        .Field("GoDownTimer", GoDownTimer)
+        .Field("Time", Time)
+        .Field("Timer1", Timer1)
+        .Field("SelTimer", SelTimer);
+    ReadForm(*this, "Unit1.dfm", bindings, FindAsset);
+    // MINSIZE SetMinClientSize(MinClientWidth, MinClientHeight);
+}
+
+TForm1::~TForm1() = default;
+
+// ---------------------------------------------------------------------------------------------------
+// Start-up and tear-down.
+
+void TForm1::FormCreate(TObject*) {
+    FForm3 = TComponent::Create<TForm3>(this);
+    // ResultRank starts at -1 with the table, and no player has given a name yet.
+    FPlayerName.clear();
+    // The results file is found beside the program. When the folder cannot be entered, the program
+    // stays in the current one.
+    if (const std::string folder = ProgramFolder(); !folder.empty()) {
+        SetCurrentDir(folder);
+    }
+    FWorkBitmap = std::make_unique<TBitmap>(0, 0, pf16bit);
+    FBackBitmap = std::make_unique<TBitmap>(0, 0, pf16bit);
+
+    // The window opens at the top-left corner, as large as a maximized window less a dialog frame.
+    const int maxWidth = Application->GetSystemMetrics(SM_CXMAXIMIZED);
+    const int maxHeight = Application->GetSystemMetrics(SM_CYMAXIMIZED);
+    const int frameX = Application->GetSystemMetrics(SM_CXDLGFRAME);
+    const int frameY = Application->GetSystemMetrics(SM_CYDLGFRAME);
+    SetTop(0);
+    SetLeft(0);
+    SetWidth(maxWidth - 2 * frameX - 1);
+    SetHeight(maxHeight - 2 * frameY - 1);
+
+    for (int kind = 1; kind <= TBoard::KindCount; ++kind) {
+        auto picture = std::make_unique<TBitmap>();
+        picture->Assign(FForm3->PieceImage(kind).Picture());
+        FPiecePictures[static_cast<std::size_t>(kind - 1)] = std::move(picture);
+    }
+    // GameOver is clear: the controller starts idle.
+    FResultsTable.LoadResults();
+}
+
+void TForm1::FormDestroy(TObject*) {
+    FResultsTable.SaveResults();
+    for (auto& picture : FPiecePictures) {
+        picture.reset();
+    }
+    FWorkBitmap.reset();
+    FBackBitmap.reset();
+    if (FForm3 != nullptr) {
+        FForm3->Free();
+        FForm3 = nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Layout and geometry.
+
+void TForm1::FormResize(TObject*) {
+    LayOut();
+}
+
+void TForm1::FormResize() {
+    LayOut();
+}
+
+void TForm1::LayOut() {
+    if (FWorkBitmap == nullptr || PB == nullptr) {
+        return; // before start-up has made the bitmaps
+    }
+    const TBoard& board = FGame->Board();
+    const int panelHeight = Panel1->Height();
+    const int top = panelHeight;                                      // 1
+    const int height = std::max(ClientHeight() - panelHeight - 5, 0); // 2
+    FCellWidth = std::max(ClientWidth() - 5, 0) / board.ColCount();   // 3
+    const int width = FCellWidth * board.ColCount() + 2;              // 4
+    const int left = ClientWidth() / 2 - width / 2;                   // 5
+    PB->SetBounds(left, top, width, height);
+    FCellHeight = PB->ClientHeight() / board.RowCount();         // 6
+    FWorkBitmap->SetSize(PB->ClientWidth(), PB->ClientHeight()); // 7
+    FBackBitmap->SetSize(PB->ClientWidth(), PB->ClientHeight());
+    ComposeBackground(); // 8
+    // The paint box now fits the live columns, so the centring rule puts a narrowed board back at
+    // its left edge and the whole board lies inside the box.
+    RecentreBoard();
+}
+
+void TForm1::ComposeBackground() {
+    TBitmap emblem;
+    emblem.Assign(FForm3->Image6->Picture());
+    TCanvas& canvas = FBackBitmap->Canvas();
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = emblem.TransparentColor();
+    canvas.FillRect(Rect(0, 0, FBackBitmap->Width(), FBackBitmap->Height()));
+    if (emblem.Empty()) {
+        return;
+    }
+    const double ratio = static_cast<double>(emblem.Width()) / emblem.Height();
+    // The one rounding of the layout: an exact half goes to the even neighbour.
+    const int emblemWidth = static_cast<int>(std::nearbyint((FBackBitmap->Height() - 50) * ratio));
+    const int left = FBackBitmap->Width() / 2 - emblemWidth / 2;
+    canvas.StretchDraw(Rect(left, 25, left + emblemWidth, FBackBitmap->Height() - 25), emblem);
+}
+
+void TForm1::RecentreBoard() {
+    FBoardLeft = PB->ClientWidth() / 2 - (FCellWidth * FGame->Board().ColCount() + 2) / 2;
+}
+
+TRect TForm1::CellRect(std::int32_t column, std::int32_t row) const {
+    TRect r;
+    r.Left = FBoardLeft + (column - 1) * FCellWidth + 1;
+    r.Top = PB->ClientHeight() - row * FCellHeight;
+    r.Right = r.Left + FCellWidth;
+    r.Bottom = r.Top + FCellHeight;
+    return r;
+}
+
+TPoint TForm1::CellAtPoint(std::int32_t x, std::int32_t y) const {
+    assert(FCellWidth >= 1 && FCellHeight >= 1);
+    const TBoard& board = FGame->Board();
+    const std::int32_t column = (x - FBoardLeft) / FCellWidth + 1;
+    const std::int32_t row = (PB->ClientHeight() - y) / FCellHeight + 1;
+    return TPoint{std::clamp(column, 1, board.ColCount()), std::clamp(row, 1, board.RowCount())};
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Drawing.
+
+bool TForm1::CanDraw() const {
+    return FCellWidth >= 1 && FCellHeight >= 1 && FWorkBitmap != nullptr && !FWorkBitmap->Empty();
+}
+
+const TBitmap& TForm1::PiecePicture(int kind) const {
+    assert(kind >= 1 && kind <= TBoard::KindCount);
+    return *FPiecePictures[static_cast<std::size_t>(kind - 1)];
+}
+
+TRect TForm1::FittedPicture(const TRect& cell, const TBitmap& picture) const {
+    // The limiting side keeps a 5-pixel allowance; the other follows from the full cell size.
+    const double ratio = static_cast<double>(picture.Height()) / picture.Width();
+    int w = FCellWidth - 5;
+    int h = static_cast<int>(FCellWidth * ratio);
+    if (h > FCellHeight) {
+        h = FCellHeight - 5;
+        w = static_cast<int>(FCellHeight / ratio);
+    }
+    TRect p;
+    p.Left = cell.Left + FCellWidth / 2 - w / 2;
+    p.Right = p.Left + w;
+    p.Top = cell.Top + FCellHeight / 2 - h / 2;
+    p.Bottom = p.Top + h;
+    return p;
+}
+
+void TForm1::DrawOutline(TCanvas& canvas, const TRect& r, std::int32_t column, std::int32_t row,
+                         CellKind kind) {
+    // A line wherever the group ends: at the board's edge or against another kind.
+    const TBoard& board = FGame->Board();
+    canvas.Pen.Style = psSolid;
+    canvas.Pen.Width = 2;
+    if (column == 1 || board.KindAt(column - 1, row) != kind) {
+        canvas.MoveTo(r.Left, r.Top);
+        canvas.LineTo(r.Left, r.Bottom);
+    }
+    if (column == board.ColCount() || board.KindAt(column + 1, row) != kind) {
+        canvas.MoveTo(r.Right, r.Top);
+        canvas.LineTo(r.Right, r.Bottom);
+    }
+    if (row == 1 || board.KindAt(column, row - 1) != kind) {
+        canvas.MoveTo(r.Left, r.Bottom);
+        canvas.LineTo(r.Right, r.Bottom);
+    }
+    if (row == board.RowCount() || board.KindAt(column, row + 1) != kind) {
+        canvas.MoveTo(r.Left, r.Top);
+        canvas.LineTo(r.Right, r.Top);
+    }
+}
+
+void TForm1::ShadeCell(const TRect& r) {
+    // Every pixel with x + y odd, both edges of the rectangle included, turns black. What falls on
+    // the neighbours' pixels never shows: each cell starts from the background when it is drawn.
+    TBitmap& work = *FWorkBitmap;
+    const std::uint32_t black = work.ColorToRaw(clBlack);
+    const int right = std::min(r.Right, work.Width() - 1);
+    const int bottom = std::min(r.Bottom, work.Height() - 1);
+    for (int y = std::max(r.Top, 0); y <= bottom; ++y) {
+        int x = std::max(r.Left, 0);
+        if ((x + y) % 2 == 0) {
+            ++x;
+        }
+        for (; x <= right; x += 2) {
+            work.SetRawPixel(x, y, black);
+        }
+    }
+    work.Changed();
+}
+
+void TForm1::DrawCell(std::int32_t column, std::int32_t row, bool marked) {
+    if (!CanDraw()) {
+        return;
+    }
+    const TRect r = CellRect(column, row);
+    const CellKind kind = FGame->Board().KindAt(column, row);
+    TCanvas& work = FWorkBitmap->Canvas();
+    work.CopyRect(r, FBackBitmap->Canvas(), r);
+    if (kind != 0) {
+        work.Brush.Style = bsSolid;
+        work.Brush.Color = static_cast<TColor>(TBoard::KindColours[kind]);
+        work.FillRect(r);
+        const TBitmap& picture = PiecePicture(kind);
+        work.StretchDraw(FittedPicture(r, picture), picture);
+    }
+    if (marked) {
+        DrawOutline(work, r, column, row, kind);
+        ShadeCell(r);
+    }
+    PB->Canvas().CopyRect(r, work, r);
+}
+
+void TForm1::DrawSelection(bool marked) {
+    DrawSelection(FGame->Selection(), marked);
+}
+
+void TForm1::DrawSelection(const TSelection& selection, bool marked) {
+    for (const TSelection::TCell& cell : selection) {
+        DrawCell(cell.Column, cell.Row, marked);
+    }
+}
+
+void TForm1::DrawBoard() {
+    if (!CanDraw()) {
+        return;
+    }
+    const TBoard& board = FGame->Board();
+    const int width = PB->ClientWidth();
+    const int height = PB->ClientHeight();
+    TCanvas& screen = PB->Canvas();
+    const TCanvas& back = FBackBitmap->Canvas();
+    const TRect top = Rect(0, 0, width, height - board.RowCount() * FCellHeight);
+    screen.CopyRect(top, back, top);
+    const TRect left = Rect(0, 0, FBoardLeft + 1, height);
+    screen.CopyRect(left, back, left);
+    for (std::int32_t c = 1; c <= board.ColCount(); ++c) {
+        for (std::int32_t r = 1; r <= board.RowCount(); ++r) {
+            DrawCell(c, r, false);
+        }
+    }
+    const TRect right = Rect(FBoardLeft + board.ColCount() * FCellWidth + 1, 0, width, height);
+    screen.CopyRect(right, back, right);
+}
+
+void TForm1::PBPaint(TObject*) {
+    DrawBoard();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Indicators and ticks.
+
+void TForm1::ShowScore(const std::string& text) {
+    Label2->SetCaption(text);
+}
+
+void TForm1::ShowPercent(const std::string& text) {
+    Label5->SetCaption(text);
+}
+
+void TForm1::ShowTimeLeft(const std::string& text) {
+    Label7->SetCaption(text);
+}
+
+void TForm1::SetIndicatorColour(TGameColor colour) {
+    for (TLabel* label : {Label2, Label5, Label7}) {
+        label->Font().SetColor(static_cast<TColor>(colour));
+    }
+}
+
+void TForm1::SetTimerEnabled(TGameTimer timer, bool enabled) {
+    TTimer* const timers[GameTimerCount] = {GoDownTimer, SelTimer, Time, Timer1};
+    timers[timer]->SetEnabled(enabled);
+}
+
+void TForm1::GoDownTimerTimer(TObject*) {
+    FGame->GoDownTimerTimer();
+}
+
+void TForm1::SelTimerTimer(TObject*) {
+    FGame->SelTimerTimer();
+}
+
+void TForm1::TimeTimer(TObject*) {
+    FGame->TimeTimer();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Commands and input.
+
+void TForm1::FormActivate(TObject*) {
+    // Only the first activation starts the program's dialogue; later ones (focus coming back) are
+    // no new start.
+    if (FActivated) {
+        return;
+    }
+    FActivated = true;
+    FGame->FormActivate();
+}
+
+void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
+    CanClose = FGame->FormCloseQuery();
+}
+
+void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState) {
+    FGame->FormKeyDown(Key);
+}
+
+bool TForm1::ConfirmExit(const std::string& question) {
+    return MessageDlg(question, mtConfirmation, {mbYes, mbCancel}, 0) == mrYes;
+}
+
+void TForm1::PBMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
+    const TBoardButton button = Button == mbLeft ? bbLeft : Button == mbRight ? bbRight : bbMiddle;
+    if (FCellWidth < 1 || FCellHeight < 1) {
+        // No cell can be named in a window this small; only the return to idle still works.
+        if (FGame->GameOver()) {
+            FGame->PBMouseDown(button, 1, 1);
+        }
+        return;
+    }
+    const TPoint cell = CellAtPoint(X, Y);
+    FGame->PBMouseDown(button, cell.X, cell.Y);
+}
+
+void TForm1::PBDblClick(TObject*) {
+    FGame->PBDblClick();
+}
+
+void TForm1::OrvCoolBtn1Click(TObject*) {
+    FGame->OrvCoolBtn1Click();
+}
+
+void TForm1::OrvCoolBtn2Click(TObject*) {
+    FGame->OrvCoolBtn2Click();
+}
+
+template <class TShow> void TForm1::WithClockPaused(TShow show) {
+    const bool clockRan = FGame->TimerRunning(gtTime);
+    FGame->StopTimer(gtTime);
+    show();
+    if (clockRan && !FGame->GameOver()) {
+        FGame->StartTimer(gtTime);
+    }
+}
+
+void TForm1::ConnectDialogs() {
+    // The dialogs are created after this window, so they are tied to it when first needed.
+    if (FDialogsConnected) {
+        return;
+    }
+    FDialogsConnected = true;
+    Form2->SetResults(FResultsTable);
+    Form2->OnTableCleared = [this] { FResultsTable.SaveResults(); };
+    Form4->OnNameConfirmed = [this](const std::string& name) { FPlayerName = name; };
+}
+
+void TForm1::OrvCoolBtn3Click(TObject*) {
+    ConnectDialogs();
+    WithClockPaused([] { Form2->ShowModal(); });
+}
+
+void TForm1::OrvCoolBtn4Click(TObject*) {
+    ConnectDialogs();
+    WithClockPaused([this] {
+        Form4->ShowModal();
+        Label9->SetCaption(FPlayerName);
+    });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The end of a game.
+
+std::string TForm1::Verdict() const {
+    const int score = FGame->Score();
+    if (FResultsTable.Count() == 0 || score > FResultsTable.BestScore()) {
+        return "Лучший результат !!!";
+    }
+    if (score >= 140) {
+        return "Очень хорошо !!!";
+    }
+    if (score >= 130) {
+        return "Не плохо !!!";
+    }
+    return "Думай лучше !!!";
+}
+
+void TForm1::DrawBanner(const std::string& message) {
+    // Straight onto the paint box, over the board: each line in white, then in its colour two
+    // pixels up and to the left, so the white copy shows as its lower-right edge.
+    TCanvas& canvas = PB->Canvas();
+    const int width = PB->ClientWidth();
+    canvas.Font.Assign(PB->Font());
+    canvas.Font.SetSize(MessagePoints);
+    canvas.Font.SetStyle({fsBold});
+    const int h = canvas.TextHeight(message);
+    const int w = canvas.TextWidth(message);
+    canvas.Brush.Style = bsClear;
+    canvas.Font.SetColor(clWhite);
+    int y = PB->ClientHeight() / 3 - h / 2;
+    canvas.TextOut(width / 2 - w / 2, y, message);
+    canvas.Font.SetColor(clRed);
+    canvas.TextOut(width / 2 - w / 2 - 2, y - 2, message);
+    y = y + h + 15;
+
+    const std::string verdict = Verdict();
+    canvas.Font.Assign(PB->Font());
+    canvas.Font.SetSize(VerdictPoints);
+    canvas.Font.SetStyle({fsBold});
+    const int w2 = canvas.TextWidth(verdict);
+    canvas.Brush.Style = bsClear;
+    canvas.Font.SetColor(clWhite);
+    canvas.TextOut(width / 2 - w2 / 2, y, verdict);
+    canvas.Font.SetColor(clPurple);
+    canvas.TextOut(width / 2 - w2 / 2 - 2, y - 2, verdict);
+}
+
+void TForm1::EndGame(const std::string& message) {
+    // The controller has set GameOver, stopped the clock and turned the indicators red; it starts
+    // Timer1 when this returns. The verdict is read from the table before the result goes in.
+    DrawBanner(message);
+    FResultsTable.EnterResult(ComposeResultLine(FGame->Score(), FGame->Elapsed(), FPlayerName));
+    FResultsTable.SaveResults();
+}
+
+void TForm1::Timer1Timer(TObject*) {
+    FGame->StopTimer(gtTimer1);
+    if (FResultsTable.ResultRank() >= MaxResults) {
+        return;
+    }
+    ConnectDialogs();
+    // A game can end while the hall of fame is open (pieces go on falling behind it): the open
+    // dialog then shows the new result at once instead of being opened a second time.
+    if (Form2->Modal() && Form2->Visible()) {
+        Form2->PB->Repaint();
+        return;
+    }
+    Form2->ShowModal();
+}

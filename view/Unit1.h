@@ -1,0 +1,157 @@
+// TForm1: the main window, the whole playing surface: top panel with banner, buttons and indicators,
+// and the board's paint box below it.
+#pragma once
+
+#include "controls/Orvcool.h"
+#include "game/GameController.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PaintBox.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Timer.h"
+#include "results/ResultsTable.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class TForm3;
+
+// The window's components, settings and handler bindings come from Unit1.dfm. It owns the game (the
+// controller with the board, the selection and the game state), the geometry, the two off-screen
+// bitmaps the board is drawn through, the picture holder with the piece pictures, and the results
+// table. The controller reaches the screen through the TGameView side of this class; the window's
+// event handlers hand over to the controller.
+//
+// Drawing: BackBitmap holds the background (the emblem over its flat ground), WorkBitmap is the
+// scratch surface one cell at a time is composed in before its rectangle is copied to the paint box,
+// so a cell reaches the screen in one copy and never flickers.
+class TForm1 : public TForm, private TGameView {
+public:
+    explicit TForm1(TComponent* owner);
+    ~TForm1() override;
+
+    // Components, as the description names them.
+    TPanel* Panel1 = nullptr;
+    TImage* Image1 = nullptr;
+    TOrvCoolBtn* OrvCoolBtn1 = nullptr; // "Новая игра"
+    TOrvCoolBtn* OrvCoolBtn2 = nullptr; // "Выход"
+    TOrvCoolBtn* OrvCoolBtn3 = nullptr; // "Доска почёта"
+    TOrvCoolBtn* OrvCoolBtn4 = nullptr; // "Новый игрок"
+    TLabel* Label1 = nullptr;           // credit line
+    TLabel* Label2 = nullptr;           // points
+    TLabel* Label3 = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* Label5 = nullptr; // percent of the board cleared
+    TLabel* Label6 = nullptr;
+    TLabel* Label7 = nullptr; // time left
+    TLabel* Label8 = nullptr;
+    TLabel* Label9 = nullptr; // player's name
+    TPaintBox* PB = nullptr;
+    TTimer* GoDownTimer = nullptr;
+    TTimer* Time = nullptr;
+    TTimer* Timer1 = nullptr;
+    TTimer* SelTimer = nullptr;
+
+    // The folder start-up makes the current directory (the results file is found there): the
+    // program's own; tests give each window a folder of its own.
+    static std::function<std::string()> ProgramFolder;
+
+    // The smallest client area: the whole top panel and cells of at least 20 x 20 pixels.
+    static constexpr int MinClientWidth = 800;
+    static constexpr int MinClientHeight = 121 + 5 + TBoard::FullRowCount * 20;
+
+    // Event handlers, bound by name from the description.
+    void FormCreate(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void FormResize(TObject* Sender);
+    void FormActivate(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
+    void PBPaint(TObject* Sender);
+    void PBMouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void PBDblClick(TObject* Sender);
+    void GoDownTimerTimer(TObject* Sender);
+    void SelTimerTimer(TObject* Sender);
+    void TimeTimer(TObject* Sender);
+    void Timer1Timer(TObject* Sender);
+    void OrvCoolBtn1Click(TObject* Sender);
+    void OrvCoolBtn2Click(TObject* Sender);
+    void OrvCoolBtn3Click(TObject* Sender);
+    void OrvCoolBtn4Click(TObject* Sender);
+
+    // Geometry, in paint-box pixels.
+    std::int32_t CellWidth() const { return FCellWidth; }
+    std::int32_t CellHeight() const { return FCellHeight; }
+    std::int32_t BoardLeft() const { return FBoardLeft; }
+    // The pixels of cell (column, row): Left <= x < Right, Top <= y < Bottom; any cell is accepted.
+    TRect CellRect(std::int32_t column, std::int32_t row) const;
+    // The live cell under a point, clamped to the board; X is the column, Y the row. Only for cell
+    // sizes of at least 1.
+    TPoint CellAtPoint(std::int32_t x, std::int32_t y) const;
+
+    // Drawing, at once, onto the paint box.
+    void DrawCell(std::int32_t column, std::int32_t row, bool marked) override;
+    void DrawSelection(bool marked);
+    void DrawBoard() override;
+
+    // The game and what the window holds for it.
+    TGameController& Game() { return *FGame; }
+    const TGameController& Game() const { return *FGame; }
+    const std::string& PlayerName() const { return FPlayerName; }
+    TResultsTable& ResultsTable() { return FResultsTable; }
+    TForm3* Form3() const { return FForm3; }
+    const TBitmap& PiecePicture(int kind) const;
+    const TBitmap& WorkBitmap() const { return *FWorkBitmap; }
+    const TBitmap& BackBitmap() const { return *FBackBitmap; }
+
+private:
+    // TGameView.
+    void DrawSelection(const TSelection& selection, bool marked) override;
+    void FormResize() override;
+    void ResetBoardLeft() override { FBoardLeft = 0; }
+    void RecentreBoard() override;
+    void ShowScore(const std::string& text) override;
+    void ShowPercent(const std::string& text) override;
+    void ShowTimeLeft(const std::string& text) override;
+    void SetIndicatorColour(TGameColor colour) override;
+    void SetTimerEnabled(TGameTimer timer, bool enabled) override;
+    void EndGame(const std::string& message) override;
+    bool PlayerNameEmpty() const override { return FPlayerName.empty(); }
+    void AskPlayerName() override { OrvCoolBtn4Click(this); }
+    bool ConfirmExit(const std::string& question) override;
+    void CloseWindow() override { Close(); }
+
+    // Layout and drawing steps.
+    void LayOut();
+    void ComposeBackground();
+    bool CanDraw() const;
+    TRect FittedPicture(const TRect& cell, const TBitmap& picture) const;
+    void DrawOutline(TCanvas& canvas, const TRect& r, std::int32_t column, std::int32_t row, CellKind kind);
+    void ShadeCell(const TRect& r);
+    void DrawBanner(const std::string& message);
+    std::string Verdict() const;
+    // Runs a modal dialog with the game clock stopped, and lets the clock go on afterwards if it ran
+    // and the game has not ended meanwhile.
+    template <class TShow> void WithClockPaused(TShow show);
+    void ConnectDialogs();
+
+    std::unique_ptr<TGameController> FGame;
+    std::string FPlayerName;
+    TResultsTable FResultsTable;
+    TForm3* FForm3 = nullptr;
+    std::array<std::unique_ptr<TBitmap>, TBoard::KindCount> FPiecePictures;
+    std::unique_ptr<TBitmap> FWorkBitmap;
+    std::unique_ptr<TBitmap> FBackBitmap;
+    std::int32_t FCellWidth = 0;
+    std::int32_t FCellHeight = 0;
+    std::int32_t FBoardLeft = 0;
+    bool FActivated = false;
+    bool FDialogsConnected = false;
+};
+
+extern TForm1* Form1;
