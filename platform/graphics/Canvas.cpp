@@ -504,8 +504,9 @@ TCanvas::TCanvas(TBitmap& target) : FBitmap(&target) {
     Font.SetColor(clBlack);
 }
 
-void TCanvas::Changed() {
+void TCanvas::Changed(const TRect& deviceRect) {
     FBitmap->Changed();
+    if (OnDrawn && !deviceRect.IsEmpty()) OnDrawn(deviceRect);
 }
 
 TRect TCanvas::DeviceClip() const {
@@ -545,7 +546,7 @@ void TCanvas::SetPixels(int x, int y, TColor color) {
     const int dx = x + FOrigin.X, dy = y + FOrigin.Y;
     if (!DeviceClip().Contains(dx, dy)) return;
     FBitmap->SetRawPixel(dx, dy, FBitmap->ColorToRaw(color));
-    Changed();
+    Changed(TRect{dx, dy, dx + 1, dy + 1});
 }
 
 void TCanvas::FillRect(const TRect& rect) {
@@ -553,7 +554,7 @@ void TCanvas::FillRect(const TRect& rect) {
     const TRect r = rect.Offset(FOrigin.X, FOrigin.Y).Intersect(DeviceClip());
     if (r.IsEmpty()) return;
     FillRaw(*FBitmap, r, FBitmap->ColorToRaw(Brush.Color));
-    Changed();
+    Changed(r);
 }
 
 void TCanvas::FrameRect(const TRect& rect) {
@@ -569,7 +570,7 @@ void TCanvas::FrameRect(const TRect& rect) {
         const TRect r = e.Intersect(clip);
         if (!r.IsEmpty()) FillRaw(*FBitmap, r, raw);
     }
-    Changed();
+    Changed(d.Intersect(clip));
 }
 
 void TCanvas::Rectangle(const TRect& rect) {
@@ -622,14 +623,17 @@ void TCanvas::LineTo(int x, int y) {
             cy += sy;
         }
     }
-    Changed();
+    // Every plotted square lies within the two ends' squares' bounding box.
+    const TRect span{std::min(from.X, x) + FOrigin.X - half, std::min(from.Y, y) + FOrigin.Y - half,
+                     std::max(from.X, x) + FOrigin.X - half + w, std::max(from.Y, y) + FOrigin.Y - half + w};
+    Changed(span.Intersect(clip));
 }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
     if (dest.IsEmpty() || sourceRect.IsEmpty()) return;
     Blit(*FBitmap, dest.Offset(FOrigin.X, FOrigin.Y), DeviceClip(), *source.FBitmap,
          sourceRect.Offset(source.FOrigin.X, source.FOrigin.Y), TBlitMode{});
-    Changed();
+    Changed(dest.Offset(FOrigin.X, FOrigin.Y).Intersect(DeviceClip()));
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& picture) {
@@ -645,7 +649,7 @@ void TCanvas::StretchDraw(const TRect& dest, const TBitmap& picture) {
     }
     Blit(*FBitmap, dest.Offset(FOrigin.X, FOrigin.Y), DeviceClip(), picture,
          TRect{0, 0, picture.Width(), picture.Height()}, mode);
-    Changed();
+    Changed(dest.Offset(FOrigin.X, FOrigin.Y).Intersect(DeviceClip()));
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap& source, const TRect& sourceRect, TColor color) {
@@ -655,7 +659,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap& source, const TRect& s
     mode.Key = ColorToRGB(color);
     mode.Replacement = FBitmap->ColorToRaw(Brush.Color);
     Blit(*FBitmap, dest.Offset(FOrigin.X, FOrigin.Y), DeviceClip(), source, sourceRect, mode);
-    Changed();
+    Changed(dest.Offset(FOrigin.X, FOrigin.Y).Intersect(DeviceClip()));
 }
 
 void TCanvas::PatBlt(int x, int y, int width, int height, TRop rop) {
@@ -671,7 +675,7 @@ void TCanvas::PatBlt(int x, int y, int width, int height, TRop rop) {
             SetRaw(row, f, dx, EvalRop(rop, p, 0, GetRaw(row, f, dx)) & mask);
         }
     }
-    Changed();
+    Changed(r);
 }
 
 void TCanvas::BitBlt(int x, int y, int width, int height, const TCanvas& source, int sourceX, int sourceY,
@@ -706,7 +710,7 @@ void TCanvas::BitBlt(int x, int y, int width, int height, const TCanvas& source,
             SetRaw(row, f, dx, EvalRop(rop, p, s, GetRaw(row, f, dx)) & mask);
         }
     }
-    Changed();
+    Changed(r);
 }
 
 int TCanvas::TextWidth(std::string_view text) const {
@@ -721,20 +725,19 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     TFontFace& face = TFontEngine::Instance().Face(Font);
     const int width = face.TextWidth(text);
     FillRect(TRect{x, y, x + width, y + face.CellHeight()});
-    DrawText(x, y, text, DeviceClip());
+    const TRect inked = DrawText(x, y, text, DeviceClip());
     FPenPos = TPoint{x + width, y};
-    Changed();
+    Changed(inked);
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
     const TRect clip = rect.Offset(FOrigin.X, FOrigin.Y).Intersect(DeviceClip());
     if (clip.IsEmpty()) return;
     FillRect(rect);
-    DrawText(x, y, text, clip);
-    Changed();
+    Changed(DrawText(x, y, text, clip));
 }
 
-void TCanvas::DrawText(int x, int y, std::string_view text, const TRect& clip) {
+TRect TCanvas::DrawText(int x, int y, std::string_view text, const TRect& clip) {
     TFontFace& face = TFontEngine::Instance().Face(Font);
     TBitmap& bitmap = *FBitmap;
     const TPixelFormat f = bitmap.PixelFormat();
@@ -757,12 +760,21 @@ void TCanvas::DrawText(int x, int y, std::string_view text, const TRect& clip) {
         SetRaw(row, f, px, bitmap.ColorToRaw(mixed));
     };
 
+    // The union of the boxes drawn into, grown one box at a time.
+    TRect inked;
+    auto include = [&inked](const TRect& box) {
+        if (box.IsEmpty()) return;
+        inked = inked.IsEmpty() ? box
+                                : TRect{std::min(inked.Left, box.Left), std::min(inked.Top, box.Top),
+                                        std::max(inked.Right, box.Right), std::max(inked.Bottom, box.Bottom)};
+    };
     int penX = left;
     std::string_view rest = text;
     while (!rest.empty()) {
         const TGlyph& g = face.Glyph(NextCodePoint(rest));
         const int gx = penX + g.Left, gy = baseline - g.Top;
         const TRect box = TRect{gx, gy, gx + g.Width, gy + g.Height}.Intersect(clip);
+        include(box);
         for (int py = box.Top; py < box.Bottom; ++py) {
             const std::uint8_t* cov = g.Coverage.data() + static_cast<std::size_t>(py - gy) * g.Width;
             for (int px = box.Left; px < box.Right; ++px) {
@@ -781,5 +793,7 @@ void TCanvas::DrawText(int x, int y, std::string_view text, const TRect& clip) {
         if (top == INT_MIN) continue;
         const TRect line = TRect{left, top, penX, top + face.LineThickness()}.Intersect(clip);
         if (!line.IsEmpty()) FillRaw(bitmap, line, solid);
+        include(line);
     }
+    return inked;
 }

@@ -5,6 +5,7 @@
 #include "platform/graphics/Graphics.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 class TBitmap;
@@ -57,6 +58,11 @@ public:
     TPen Pen;
     TBrush Brush;
     TFont Font;
+
+    // Told, after each drawing operation, the device rectangle it may have changed (within the
+    // clip; never empty); unset for nobody. A window's controls use it so that what is presented
+    // after a batch is what was drawn, not the whole control.
+    std::function<void(const TRect& deviceRect)> OnDrawn;
 
     // Origin: the device position of logical (0, 0).
     TPoint Origin() const { return FOrigin; }
@@ -129,9 +135,11 @@ public:
 
 private:
     TRect DeviceClip() const;
-    void Changed();
-    // Glyphs only, cell top-left at logical (x, y), within a device clip.
-    void DrawText(int x, int y, std::string_view text, const TRect& deviceClip);
+    // After every drawing operation, with the device rectangle it may have changed.
+    void Changed(const TRect& deviceRect);
+    // Glyphs only, cell top-left at logical (x, y), within a device clip; answers the device
+    // rectangle the glyphs and lines cover.
+    TRect DrawText(int x, int y, std::string_view text, const TRect& deviceClip);
 
     TBitmap* FBitmap;
     TPoint FOrigin;

@@ -690,3 +690,95 @@ TEST(TCanvas, TextRectClipsTheTextToItsRectangle) {
     }
     EXPECT_TRUE(inkInside);
 }
+
+// Every operation reports where it drew: each pixel it changed lies in a reported rectangle, and
+// what it reports stays within the operation's own area and the clip, so a window presents no
+// more than was drawn.
+TEST(TCanvas, EachOperationReportsTheRectangleItChanged) {
+    TBitmap picture = Pattern(6, 5, pf24bit);
+    TBitmap other = Pattern(40, 30, pf32bit);
+    struct Case {
+        const char* What;
+        std::function<void(TCanvas&)> Draw;
+        TRect Area; // logical: nothing is reported outside it
+    };
+    const Case cases[] = {
+        {"pixel", [](TCanvas& c) { c.SetPixels(7, 9, clRed); }, Rect(7, 9, 8, 10)},
+        {"fill", [](TCanvas& c) { c.FillRect(Rect(3, 4, 9, 6)); }, Rect(3, 4, 9, 6)},
+        {"frame", [](TCanvas& c) { c.FrameRect(Rect(10, 2, 20, 12)); }, Rect(10, 2, 20, 12)},
+        {"rectangle",
+         [](TCanvas& c) {
+             c.Pen.Width = 2;
+             c.Rectangle(Rect(5, 5, 15, 12));
+         },
+         Rect(5, 5, 15, 12)},
+        {"thin line",
+         [](TCanvas& c) {
+             c.MoveTo(30, 3);
+             c.LineTo(12, 20);
+         },
+         Rect(12, 3, 31, 21)},
+        {"wide line",
+         [](TCanvas& c) {
+             c.Pen.Width = 5;
+             c.MoveTo(10, 10);
+             c.LineTo(20, 14);
+         },
+         Rect(8, 8, 23, 17)},
+        {"copy", [&](TCanvas& c) { c.CopyRect(Rect(2, 3, 12, 9), other.Canvas(), Rect(5, 5, 15, 11)); },
+         Rect(2, 3, 12, 9)},
+        {"draw", [&](TCanvas& c) { c.Draw(20, 10, picture); }, Rect(20, 10, 26, 15)},
+        {"stretch", [&](TCanvas& c) { c.StretchDraw(Rect(1, 1, 13, 21), picture); }, Rect(1, 1, 13, 21)},
+        {"brush copy",
+         [&](TCanvas& c) { c.BrushCopy(Rect(4, 4, 10, 9), picture, Rect(0, 0, 6, 5), clBlack); },
+         Rect(4, 4, 10, 9)},
+        {"patblt", [](TCanvas& c) { c.PatBlt(6, 7, 5, 4, PATINVERT); }, Rect(6, 7, 11, 11)},
+        {"bitblt", [&](TCanvas& c) { c.BitBlt(9, 2, 7, 6, other.Canvas(), 3, 3, SRCINVERT); },
+         Rect(9, 2, 16, 8)},
+        {"text, clear brush",
+         [](TCanvas& c) {
+             c.Brush.Style = bsClear;
+             c.TextOut(3, 2, "Щёж");
+         },
+         Rect(0, 0, 40, 30)},
+        {"text in a rectangle", [](TCanvas& c) { c.TextRect(Rect(4, 4, 16, 12), 2, 2, "ЖЖЖЖ"); },
+         Rect(4, 4, 16, 12)},
+    };
+    for (const TPoint origin : {TPoint{0, 0}, TPoint{7, -3}}) {
+        for (const Case& c : cases) {
+            TBitmap target(48, 36, pf32bit);
+            target.Canvas().Brush.Color = clWhite;
+            target.Canvas().FillRect(Rect(0, 0, 48, 36));
+            const TBitmap before(target);
+            TCanvas canvas(target);
+            canvas.SetOrigin(origin);
+            canvas.Brush.Color = clBlue;
+            canvas.Font.SetName("Arial Cyr");
+            canvas.Font.SetHeight(-14);
+            // A clip that cuts most of the operations.
+            const TRect clip = Rect(4, 3, 24, 17);
+            canvas.SetClipRect(clip);
+            std::vector<TRect> reported;
+            canvas.OnDrawn = [&](const TRect& r) { reported.push_back(r); };
+            c.Draw(canvas);
+
+            const TRect allowed = c.Area.Intersect(clip).Offset(origin.X, origin.Y);
+            bool changed = false;
+            for (int y = 0; y < target.Height(); ++y) {
+                for (int x = 0; x < target.Width(); ++x) {
+                    if (target.Pixels(x, y) == before.Pixels(x, y)) continue;
+                    changed = true;
+                    const bool covered = std::any_of(reported.begin(), reported.end(),
+                                                     [&](const TRect& r) { return r.Contains(x, y); });
+                    EXPECT_TRUE(covered) << c.What << ": pixel " << x << "," << y << " changed unreported";
+                }
+            }
+            EXPECT_TRUE(changed) << c.What << ": the case must draw something";
+            for (const TRect& r : reported) {
+                EXPECT_FALSE(r.IsEmpty()) << c.What;
+                EXPECT_EQ(r.Intersect(allowed), r)
+                    << c.What << ": reported beyond the operation and the clip";
+            }
+        }
+    }
+}
