@@ -1,4 +1,7 @@
 // TStringList: an ordered list of text lines kept as raw bytes, loaded from and saved to text files.
+//
+// A save never writes into the file it replaces: it writes a temporary file beside it and renames
+// that over the old one, so at every moment the name holds either the old text or the new one.
 #include "platform/system/StringList.h"
 
 #include <cassert>
@@ -7,9 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdio>
+#include <limits>
 #include <string>
+
+#include "platform/system/SysUtils.h"
 
 namespace {
 
@@ -34,19 +38,6 @@ private:
     int FFd;
 };
 
-bool ReadAll(int fd, std::string& out) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) return true;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        out.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t put = ::write(fd, data.data(), data.size());
@@ -59,6 +50,14 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
+bool Sync(int fd) {
+    int result = 0;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
 std::string FolderOf(const std::string& fileName) {
     const auto slash = fileName.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -66,23 +65,39 @@ std::string FolderOf(const std::string& fileName) {
     return fileName.substr(0, slash);
 }
 
-// Creates a file next to fileName that no one else uses, with the mode a plain create would give
-// (0666 less the umask). Returns its descriptor and name, or -1.
-int CreateTemporaryFile(const std::string& fileName, std::string& temporaryName) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryName = fileName + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+// The file a save replaces: the end of the name's links, when that is a regular file or nothing.
+// Empty when the save must not go ahead (a loop of links, a folder, a pipe, a device, a socket, or
+// a path the system will not look into).
+std::string SaveTarget(const std::string& fileName) {
+    std::string target = ResolveFileLinks(fileName);
+    if (target.empty()) return {};
+    const TFileKind kind = FileKind(target);
+    return kind == fkNone || kind == fkFile ? target : std::string();
+}
+
+std::string TemporaryNameFor(const std::string& target) {
+    return target + ".tmp" + std::to_string(::getpid());
+}
+
+// Creates the save's temporary file beside `target`, with the mode a plain create would give (0666
+// less the umask). The name is this process's own, so one found there is a leftover of an earlier
+// process that had the same id and was killed mid-save: it is removed and the name taken. Links
+// are not followed, and a folder at the name is not removed, so the save then fails.
+int CreateTemporaryFile(const std::string& target, std::string& temporaryName) {
+    temporaryName = TemporaryNameFor(target);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temporaryName.c_str(), flags, 0666);
+    if (fd < 0 && errno == EEXIST && ::unlink(temporaryName.c_str()) == 0) {
+        fd = ::open(temporaryName.c_str(), flags, 0666);
     }
-    return -1;
+    return fd;
 }
 
 // Makes the rename itself durable; a folder that cannot be synced does not undo the save.
 void SyncFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    Sync(fd);
     ::close(fd);
 }
 
@@ -140,32 +155,49 @@ std::string TStringList::Text() const {
 }
 
 bool TStringList::LoadFromFile(const std::string& fileName) {
-    TFileDescriptor file(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0) return false;
     std::string text;
-    if (!ReadAll(file.Get(), text)) return false;
+    if (ReadFileBytes(fileName, std::numeric_limits<std::size_t>::max(), text) != frRead) return false;
     SetText(text);
     return true;
 }
 
 bool TStringList::SaveToFile(const std::string& fileName) const {
+    const std::string target = SaveTarget(fileName);
+    if (target.empty()) return false;
     std::string temporaryName;
-    TFileDescriptor file(CreateTemporaryFile(fileName, temporaryName));
+    TFileDescriptor file(CreateTemporaryFile(target, temporaryName));
     if (file.Get() < 0) return false;
 
     struct stat old {};
     bool saved = WriteAll(file.Get(), Text());
-    // Keeping the old permission bits is a courtesy; a file we may not chmod is still saved.
-    if (saved && ::stat(fileName.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-        ::fchmod(file.Get(), old.st_mode & 07777);
+    // Keeping the old permission bits is a courtesy; a file we may not chmod is still saved. The
+    // owner keeps the right to read it, or the next start would find the table unreadable.
+    if (saved && ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        ::fchmod(file.Get(), (old.st_mode & 07777) | S_IRUSR);
     }
-    saved = saved && ::fsync(file.Get()) == 0;
+    saved = saved && Sync(file.Get());
     saved = file.Close() && saved;
-    saved = saved && ::rename(temporaryName.c_str(), fileName.c_str()) == 0;
+    saved = saved && ::rename(temporaryName.c_str(), target.c_str()) == 0;
     if (!saved) {
         ::unlink(temporaryName.c_str());
         return false;
     }
-    SyncFolder(FolderOf(fileName));
+    SyncFolder(FolderOf(target));
     return true;
+}
+
+bool TStringList::CanSaveToFile(const std::string& fileName) {
+    const std::string target = SaveTarget(fileName);
+    if (target.empty()) return false;
+    std::string temporaryName;
+    TFileDescriptor file(CreateTemporaryFile(target, temporaryName));
+    if (file.Get() < 0) return false;
+    file.Close();
+    ::unlink(temporaryName.c_str());
+    return true;
+}
+
+std::string SaveTemporaryFileName(const std::string& fileName) {
+    const std::string target = ResolveFileLinks(fileName);
+    return target.empty() ? std::string() : TemporaryNameFor(target);
 }

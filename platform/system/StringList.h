@@ -29,15 +29,29 @@ public:
     std::string Text() const;
 
     // Reads the whole file and replaces the list by its lines (SetText). On any failure (no such
-    // file, no access, a read error) returns false and leaves the list as it was.
+    // file, no access, a read error, something other than a regular file) returns false and leaves
+    // the list as it was. Never blocks on a pipe or a device: those are not opened.
     bool LoadFromFile(const std::string& fileName);
 
-    // Writes Text() to the file without ever leaving it half-written: the text goes to a new file in
-    // the same folder, is flushed to the disk and is then renamed over the old one, whose permission
-    // bits it keeps. On any failure returns false; the old file is then untouched and the temporary
-    // file is removed.
+    // Writes Text() to the file without ever leaving it half-written: the text goes to a new file
+    // (SaveTemporaryFileName) in the folder of the file the name stands for, is flushed to the disk
+    // and is then renamed over the old one, whose permission bits it keeps (always readable by its
+    // owner, so that the next load can read it). A symbolic link stays a link: the file it points
+    // to is replaced, in that file's folder. Only a regular file is ever replaced; a folder, pipe,
+    // device or socket at the name is left alone and the save fails. On any failure returns false;
+    // the old file is then untouched and the temporary file is removed.
     bool SaveToFile(const std::string& fileName) const;
+
+    // Whether SaveToFile could write the file now: the name stands for a regular file or for
+    // nothing, and the save's own temporary file can be created beside it (it is created and
+    // removed again). A real attempt, so it holds for every user, root included, and for every
+    // reason a folder may refuse new files (permissions, a read-only mount, a name taken).
+    static bool CanSaveToFile(const std::string& fileName);
 
 private:
     std::vector<std::string> FLines;
 };
+
+// The temporary file a save of fileName writes first: beside the file the name stands for (links
+// followed), named after it and this process, e.g. "Scores.tbl.tmp1234". Empty for a loop of links.
+std::string SaveTemporaryFileName(const std::string& fileName);

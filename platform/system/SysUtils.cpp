@@ -1,18 +1,27 @@
 // Run-time helpers the game needs from the system: dates in the user's form, the program's folder,
-// the current directory, and integers as text.
+// the current directory, files and folders, the user's data folder, and integers as text.
+//
+// File kinds come from stat(2) before anything is opened, so a pipe or a device is never opened at
+// all; a file that is opened is checked again through its descriptor, since the name may have been
+// replaced in between.
 #include "platform/system/SysUtils.h"
 
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -90,6 +99,57 @@ std::string ToUtf8(const std::string& text, const char* codeset) {
     return out;
 }
 
+// As many links as the system itself follows before it gives up (Linux's MAXSYMLINKS).
+constexpr int MaxLinkHops = 40;
+
+TFileKind KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return fkFile;
+    if (S_ISDIR(mode)) return fkFolder;
+    return fkSpecial;
+}
+
+// Closes a descriptor on every way out of a scope.
+class TReadDescriptor {
+public:
+    explicit TReadDescriptor(int fd) : FFd(fd) {}
+    TReadDescriptor(const TReadDescriptor&) = delete;
+    TReadDescriptor& operator=(const TReadDescriptor&) = delete;
+    ~TReadDescriptor() {
+        if (FFd >= 0) ::close(FFd);
+    }
+    int Get() const { return FFd; }
+
+private:
+    int FFd;
+};
+
+// The target of one symbolic link; false when the name is no link (or cannot be read as one).
+bool ReadLink(const std::string& name, std::string& target) {
+    std::vector<char> buffer(256);
+    for (;;) {
+        const ssize_t length = ::readlink(name.c_str(), buffer.data(), buffer.size());
+        if (length < 0) return false;
+        if (static_cast<std::size_t>(length) < buffer.size()) {
+            target.assign(buffer.data(), static_cast<std::size_t>(length));
+            return true;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string HomeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') return home;
+    std::vector<char> buffer(4096);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
 } // namespace
 
 TDate Today() {
@@ -157,6 +217,74 @@ std::string ExtractFilePath(std::string_view path) {
 
 bool SetCurrentDir(const std::string& folder) {
     return !folder.empty() && ::chdir(folder.c_str()) == 0;
+}
+
+TFileKind FileKind(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0) return KindOf(info.st_mode);
+    return errno == ENOENT ? fkNone : fkUnknown;
+}
+
+std::string ResolveFileLinks(const std::string& fileName) {
+    std::string path = fileName;
+    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
+        std::string target;
+        if (!ReadLink(path, target) || target.empty()) return path;
+        path = target.front() == '/' ? target : ExtractFilePath(path) + target;
+    }
+    return {};
+}
+
+bool ForceDirectories(const std::string& folder, unsigned mode) {
+    if (folder.empty()) return false;
+    if (FileKind(folder) == fkFolder) return true;
+    // The folder above first; a trailing slash names the same folder.
+    std::string above = folder;
+    while (above.size() > 1 && above.back() == '/') {
+        above.pop_back();
+    }
+    above = ExtractFilePath(above);
+    if (!above.empty() && above != "/" && !ForceDirectories(above, mode)) return false;
+    if (::mkdir(folder.c_str(), static_cast<mode_t>(mode)) == 0) return true;
+    return errno == EEXIST && FileKind(folder) == fkFolder; // made meanwhile by someone else
+}
+
+std::string UserDataHome() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    // A relative value is invalid by the XDG rules and is ignored, like an empty one.
+    if (dataHome != nullptr && dataHome[0] == '/') return dataHome;
+    const std::string home = HomeFolder();
+    if (home.empty()) return {};
+    return home + (home.back() == '/' ? "" : "/") + ".local/share";
+}
+
+TFileRead ReadFileBytes(const std::string& fileName, std::size_t maxBytes, std::string& bytes) {
+    bytes.clear();
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) != 0) return errno == ENOENT ? frMissing : frFailed;
+    if (!S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > maxBytes) return frFailed;
+
+    // Non-blocking and without taking a terminal, in case the name now stands for something else.
+    TReadDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) return errno == ENOENT ? frMissing : frFailed;
+    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return frFailed;
+
+    // The file may grow while it is read: reading stops one byte past the limit.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return frFailed;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > maxBytes) return frFailed;
+    }
+    bytes = std::move(text);
+    return frRead;
 }
 
 std::string IntToStr(int value) {

@@ -1,7 +1,9 @@
 // Run-time helpers the game needs from the system: dates in the user's form, the program's folder,
-// the current directory, and integers as text.
+// the current directory, files and folders, the user's data folder, and integers as text.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -35,6 +37,41 @@ std::string ExtractFilePath(std::string_view path);
 
 // Makes the folder the current directory; false when that fails.
 bool SetCurrentDir(const std::string& folder);
+
+// What stands at a path once symbolic links are followed.
+enum TFileKind : std::uint8_t {
+    fkNone,    // nothing: no such file, or a link to nothing
+    fkFile,    // a regular file
+    fkFolder,  // a folder
+    fkSpecial, // a named pipe, a device or a socket
+    fkUnknown, // the system will not say (no search permission, a loop of links, a file in the path)
+};
+TFileKind FileKind(const std::string& path);
+
+// The path a file name stands for once the symbolic links at its end are followed, each relative
+// link read from the folder it stands in; the name itself when it is no link. The result may name
+// nothing yet (a link to a file still to be made). Empty when the links do not end (a loop).
+std::string ResolveFileLinks(const std::string& fileName);
+
+// Makes a folder and every missing folder above it, new ones with the given permission bits (less
+// the umask); true when the folder exists afterwards.
+bool ForceDirectories(const std::string& folder, unsigned mode = 0777);
+
+// The user's own data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share
+// ($HOME, or the home folder of the user's account); empty when no home folder is known.
+std::string UserDataHome();
+
+enum TFileRead : std::uint8_t {
+    frRead,    // the bytes were read whole
+    frMissing, // there is no such file
+    frFailed,  // something stands there that could not be read whole (see ReadFileBytes)
+};
+
+// Reads a regular file whole into `bytes`, at most maxBytes of it. A folder, a pipe, a device or a
+// socket is never opened (so a read cannot block, nor wake a device), and a file larger than
+// maxBytes is not read; both count as failures, as do missing permission and read errors.
+// `bytes` is left empty unless the file was read.
+TFileRead ReadFileBytes(const std::string& fileName, std::size_t maxBytes, std::string& bytes);
 
 // Decimal text of an integer: "-12", "0", "150".
 std::string IntToStr(int value);

@@ -75,6 +75,32 @@ private:
     std::optional<std::string> FOld;
 };
 
+// Sets (or, given null, removes) an environment variable for the scope, and puts it back.
+class TScopedEnv {
+public:
+    TScopedEnv(const char* name, const char* value) : FName(name) {
+        if (const char* old = std::getenv(name)) FOld = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    TScopedEnv(const TScopedEnv&) = delete;
+    TScopedEnv& operator=(const TScopedEnv&) = delete;
+    ~TScopedEnv() {
+        if (FOld) {
+            ::setenv(FName.c_str(), FOld->c_str(), 1);
+        } else {
+            ::unsetenv(FName.c_str());
+        }
+    }
+
+private:
+    std::string FName;
+    std::optional<std::string> FOld;
+};
+
 // The Russian locale the date tests need; tools/deps.sh generates it on a fresh machine.
 inline bool RussianLocaleInstalled() {
     const locale_t locale = ::newlocale(LC_TIME_MASK, "ru_RU.UTF-8", static_cast<locale_t>(nullptr));
