@@ -488,6 +488,8 @@ void TForm1::DrawBanner(const std::string& message) {
     y = y + h + 15;
 
     const std::string verdict = Verdict();
+    FBannerMessage = message;
+    FBannerVerdict = verdict;
     canvas.Font.Assign(PB->Font());
     canvas.Font.SetSize(VerdictPoints);
     canvas.Font.SetStyle({fsBold});

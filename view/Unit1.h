@@ -107,6 +107,9 @@ public:
     TForm3* Form3() const { return FForm3; }
     const TBitmap& PiecePicture(int kind) const;
     const TBitmap& WorkBitmap() const { return *FWorkBitmap; }
+    // The two lines of the last end banner: the end message and the verdict on the result.
+    const std::string& BannerMessage() const { return FBannerMessage; }
+    const std::string& BannerVerdict() const { return FBannerVerdict; }
     const TBitmap& BackBitmap() const { return *FBackBitmap; }
 
 private:
@@ -150,6 +153,8 @@ private:
     std::int32_t FCellWidth = 0;
     std::int32_t FCellHeight = 0;
     std::int32_t FBoardLeft = 0;
+    std::string FBannerMessage;
+    std::string FBannerVerdict;
     bool FActivated = false;
     bool FDialogsConnected = false;
 };

@@ -1,0 +1,314 @@
+// The end of a game end to end: the three endings and their banners, the verdicts, the red
+// indicators, the result in the table and the file, and the hall of fame a second later.
+#include "tests/view/GamePlayer.h"
+#include "tests/view/MainWindowFixture.h"
+
+#include "results/ResultLine.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+// The stuck board with one vertical pair of kind 1 at the bottom of column 1: removing it leaves no
+// move (the column falls by two and still alternates with its neighbour).
+CellKind OnePairKind(std::int32_t column, std::int32_t row) {
+    return column == 1 && row <= 2 ? 1 : StuckKind(column, row);
+}
+
+// One kind everywhere: a single group of 150.
+CellKind AllOneKind(std::int32_t, std::int32_t) {
+    return 1;
+}
+
+// A results file of lines with these scores, in this order.
+std::string TableOf(const std::vector<int>& scores) {
+    std::string bytes;
+    for (int score : scores) {
+        bytes += ComposeResultLine(score, 100, "ИГРОК") + "\r\n";
+    }
+    return bytes;
+}
+
+bool Near(TColor c, TColor target) {
+    const auto channel = [](TColor v, int shift) { return static_cast<int>((v >> shift) & 0xFF); };
+    int d = 0;
+    for (int shift : {0, 8, 16}) {
+        d += std::abs(channel(c, shift) - channel(target, shift));
+    }
+    return d < 90;
+}
+
+class GameEndTest : public MainWindowFixture {
+protected:
+    // Keeps what the window shows now, to tell later which pixels the banner changed.
+    void Snapshot() { FBefore.Assign(Form1->Surface()); }
+
+    // The bounding box, in paint-box coordinates, of the pixels inside `area` that are near `colour`
+    // now and were not before the snapshot (or, with `anyChange`, only differ from what they were:
+    // white text over a cream ground).
+    TRect NewPixels(const TRect& area, TColor colour, bool anyChange = false) {
+        TRect box = Rect(1 << 20, 1 << 20, -1, -1);
+        for (int y = std::max(area.Top, 0); y < std::min(area.Bottom, Form1->PB->Height()); ++y) {
+            for (int x = std::max(area.Left, 0); x < std::min(area.Right, Form1->PB->Width()); ++x) {
+                const int wx = WindowX(x);
+                const int wy = WindowY(y);
+                const TColor before = FBefore.Pixels(wx, wy);
+                if (Near(Screen(x, y), colour) &&
+                    (anyChange ? Screen(x, y) != before : !Near(before, colour))) {
+                    box = Rect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+                               std::max(box.Bottom, y + 1));
+                }
+            }
+        }
+        return box;
+    }
+
+    // Where the Part's formulas put a banner line's coloured copy: its text cell.
+    TRect LineCell(const std::string& text, int points, int top) {
+        TBitmap scratch(1, 1);
+        TCanvas& canvas = scratch.Canvas();
+        canvas.Font.Assign(Form1->PB->Font());
+        canvas.Font.SetSize(points);
+        canvas.Font.SetStyle({fsBold});
+        const int left = Form1->PB->ClientWidth() / 2 - canvas.TextWidth(text) / 2 - 2;
+        return Rect(left, top - 2, left + canvas.TextWidth(text), top - 2 + canvas.TextHeight(text));
+    }
+    int TextHeight(const std::string& text, int points) {
+        TBitmap scratch(1, 1);
+        scratch.Canvas().Font.Assign(Form1->PB->Font());
+        scratch.Canvas().Font.SetSize(points);
+        scratch.Canvas().Font.SetStyle({fsBold});
+        return scratch.Canvas().TextHeight(text);
+    }
+
+    // The banner as the Part places it: the message in red over its white copy two pixels down and
+    // right, the verdict in purple over its white copy 15 pixels below the message.
+    void ExpectBanner(const std::string& message, const std::string& verdict) {
+        EXPECT_EQ(Form1->BannerMessage(), message);
+        EXPECT_EQ(Form1->BannerVerdict(), verdict);
+        const int h = TextHeight(message, 72);
+        const int y = Form1->PB->ClientHeight() / 3 - h / 2;
+        ExpectLine(LineCell(message, 72, y), clRed);
+        ExpectLine(LineCell(verdict, 54, y + h + 15), clPurple);
+    }
+    void ExpectLine(const TRect& cell, TColor colour) {
+        const TRect coloured =
+            NewPixels(Rect(cell.Left - 4, cell.Top - 4, cell.Right + 6, cell.Bottom + 6), colour);
+        const TRect white =
+            NewPixels(Rect(cell.Left - 4, cell.Top - 4, cell.Right + 6, cell.Bottom + 6), clWhite, true);
+        ASSERT_LT(coloured.Left, coloured.Right) << "no text in its colour";
+        ASSERT_LT(white.Left, white.Right) << "no white copy";
+        // The coloured glyphs lie in their cell, and the white copy shows two pixels right and down.
+        EXPECT_GE(coloured.Left, cell.Left);
+        EXPECT_GE(coloured.Top, cell.Top);
+        EXPECT_LE(coloured.Right, cell.Right + 1);
+        EXPECT_LE(coloured.Bottom, cell.Bottom);
+        EXPECT_NEAR(white.Right - coloured.Right, 2, 1);
+        EXPECT_NEAR(white.Bottom - coloured.Bottom, 2, 1);
+        EXPECT_GT(coloured.Width(), cell.Width() * 3 / 4);
+    }
+
+    // Ends a running game by the clock with a given score.
+    void TimeOutWith(int score) {
+        kit.Then([score] { Form1->Game().SetScore(score); }).Advance(179000).Then([this] { Snapshot(); });
+        kit.Advance(1000).Run();
+    }
+
+    TBitmap FBefore;
+};
+
+TEST_F(GameEndTest, ATimeOutEndsWithItsBannerRedIndicatorsAndOneResultOf180Seconds) {
+    StartAndName("вася");
+    NewGame();
+    TimeOutWith(87);
+    ASSERT_TRUE(Form1->Game().GameOver());
+    ExpectBanner("Время вышло !!!", "Лучший результат !!!");
+    for (TLabel* label : {Form1->Label2, Form1->Label5, Form1->Label7}) {
+        EXPECT_EQ(label->Font().Color(), clRed);
+    }
+    EXPECT_EQ(Form1->ResultsTable().Count(), 1);
+    EXPECT_EQ(Form1->ResultsTable().ResultRank(), 0);
+    EXPECT_EQ(Form1->ResultsTable()[0], ComposeResultLine(87, 180, "ВАСЯ"));
+    // The hall of fame a second later; a key closes it and the banner is still whole.
+    TForm* opened = nullptr;
+    kit.Advance(1000).Then([&] { opened = kit.App().ModalForm(); }).Key(nullptr, 'A').Run();
+    EXPECT_EQ(opened, Form2);
+    EXPECT_EQ(kit.App().ModalForm(), nullptr);
+    ExpectBanner("Время вышло !!!", "Лучший результат !!!");
+    // A press returns to idle: the indicators are lime again and the clock reads 03:00.
+    kit.Click(Form1, WindowX(100), WindowY(100), mbRight).Run();
+    EXPECT_FALSE(Form1->Game().GameOver());
+    for (TLabel* label : {Form1->Label2, Form1->Label5, Form1->Label7}) {
+        EXPECT_EQ(label->Font().Color(), clLime);
+    }
+    EXPECT_EQ(Form1->Label2->Caption(), "0");
+    EXPECT_EQ(Form1->Label5->Caption(), "0%");
+    EXPECT_EQ(Form1->Label7->Caption(), "03:00");
+    // At exit the file holds exactly the one line, in CP1251, with CR LF.
+    const std::string expected = ComposeResultLine(87, 180, "ВАСЯ") + "\r\n";
+    kit.Finish();
+    EXPECT_EQ(ReadBytes(folder.File("Scores.tbl")), expected);
+    EXPECT_EQ(expected.substr(14), "\xC2\xC0\xD1\xDF\r\n");
+}
+
+TEST_F(GameEndTest, AClearedBoardWinsWith150) {
+    StartAndName("вася", 1000, 700, AllOneKind);
+    NewGame();
+    kit.DoubleClick(Form1, CellX(5), CellY(5)).Then([this] { Snapshot(); }).Advance(200).Run();
+    ASSERT_TRUE(Form1->Game().GameOver());
+    EXPECT_EQ(Form1->Game().Score(), 150);
+    EXPECT_EQ(Form1->Game().Board().ColCount(), 0);
+    ExpectBanner("Вы победитель !!!", "Лучший результат !!!");
+    EXPECT_EQ(Form1->Label5->Caption(), "100%");
+}
+
+TEST_F(GameEndTest, ABoardWithoutAMoveEndsTheGame) {
+    StartAndName("вася", 1000, 700, OnePairKind);
+    NewGame();
+    kit.DoubleClick(Form1, CellX(1), CellY(1)).Then([this] { Snapshot(); }).Advance(200).Run();
+    ASSERT_TRUE(Form1->Game().GameOver());
+    EXPECT_EQ(Form1->Game().Score(), 2);
+    ExpectBanner("Игра окончена", "Лучший результат !!!");
+    // A real repaint (after a resize) shows the board again where the banner was.
+    TBackendEvent resize;
+    resize.Kind = bekResize;
+    resize.Window = Form1;
+    resize.Width = 1000;
+    resize.Height = 720;
+    kit.Advance(1000).Key(nullptr, VK_ESCAPE);
+    kit.Backend().PushEvent(resize);
+    kit.Run();
+    const TRect r = Form1->CellRect(8, 8);
+    EXPECT_EQ(Screen(r.Left + 1, r.Top + 1), In565(TBoard::KindColours[Form1->Game().Board().KindAt(8, 8)]));
+}
+
+struct TVerdictCase {
+    const char* Name;
+    std::vector<int> Table;
+    int Score;
+    const char* Verdict;
+    int Rank;
+};
+void PrintTo(const TVerdictCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class VerdictTest : public GameEndTest, public ::testing::WithParamInterface<TVerdictCase> {};
+
+TEST_P(VerdictTest, TheVerdictIsReadBeforeTheResultGoesIn) {
+    const TVerdictCase& c = GetParam();
+    if (!c.Table.empty()) {
+        WriteBytes(folder.File("Scores.tbl"), TableOf(c.Table));
+    }
+    StartAndName();
+    NewGame();
+    TimeOutWith(c.Score);
+    EXPECT_EQ(Form1->BannerVerdict(), c.Verdict);
+    EXPECT_EQ(Form1->ResultsTable().ResultRank(), c.Rank);
+    // The hall of fame opens a second later exactly when the result made the table.
+    TForm* at999 = nullptr;
+    TForm* at1000 = nullptr;
+    kit.Advance(999).Then([&] { at999 = kit.App().ModalForm(); }).Advance(1).Then([&] {
+        at1000 = kit.App().ModalForm();
+    });
+    if (c.Rank < MaxResults) {
+        kit.Key(nullptr, VK_SPACE);
+    }
+    kit.Run();
+    EXPECT_EQ(at999, nullptr);
+    EXPECT_EQ(at1000, c.Rank < MaxResults ? Form2 : nullptr);
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VerdictTest,
+    ::testing::Values(
+        TVerdictCase{"EmptyTable", {}, 0, "Лучший результат !!!", 0},
+        TVerdictCase{"AboveALowBest", {5, 3}, 6, "Лучший результат !!!", 0},
+        TVerdictCase{"Of140", {150}, 140, "Очень хорошо !!!", 1},
+        TVerdictCase{"Of139", {150}, 139, "Не плохо !!!", 1},
+        TVerdictCase{"Of130", {150}, 130, "Не плохо !!!", 1},
+        TVerdictCase{"Of129", {150}, 129, "Думай лучше !!!", 1},
+        TVerdictCase{"EqualToTheBest", {100, 100, 90}, 100, "Думай лучше !!!", 2},
+        TVerdictCase{"BelowAFullTable", {150, 150, 150, 150, 150, 150, 150, 150}, 10, "Думай лучше !!!", 8}),
+    [](const ::testing::TestParamInfo<TVerdictCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(GameEndTest, TheHallOfFameStopsTheClockWhileItIsOpen) {
+    StartAndName();
+    NewGame();
+    kit.Advance(2000).Click(*Form1->OrvCoolBtn3).Advance(5000).Then([this] {
+        EXPECT_EQ(kit.App().ModalForm(), Form2);
+        EXPECT_EQ(Form1->Label7->Caption(), "02:58");
+    });
+    kit.ClickOn("OrvCoolBtn1").Advance(1000).Run();
+    EXPECT_EQ(kit.App().ModalForm(), nullptr);
+    EXPECT_EQ(Form1->Label7->Caption(), "02:57");
+    EXPECT_TRUE(Form1->Time->Enabled());
+}
+
+TEST_F(GameEndTest, AGameEndingBehindTheOpenHallOfFameShowsThereAndTheClockStaysStopped) {
+    StartAndName("вася", 1000, 700, OnePairKind);
+    NewGame();
+    int modalShowings = 0;
+    TColor band = clBlack;
+    kit.DoubleClick(Form1, CellX(1), CellY(1))
+        .Click(*Form1->OrvCoolBtn3)
+        .Then([&] { modalShowings += kit.App().ModalForm() == Form2 ? 1 : 0; })
+        .Advance(200)
+        .Advance(1000)
+        .Then([&] {
+            EXPECT_EQ(kit.App().ModalForm(), Form2);
+            // The new result, rank 0, shows highlighted in the open dialog.
+            band = kit.Pixel(*Form2, Form2->PB->Left() + Form2->PB->Width() - 3, Form2->PB->Top() + 52);
+        })
+        .Key(nullptr, VK_ESCAPE)
+        .Advance(2000)
+        .Run();
+    EXPECT_EQ(modalShowings, 1);
+    EXPECT_TRUE(Form1->Game().GameOver());
+    EXPECT_EQ(Form1->ResultsTable().ResultRank(), 0);
+    EXPECT_EQ(band, clLime);
+    EXPECT_EQ(kit.App().ModalForm(), nullptr);
+    EXPECT_FALSE(Form1->Time->Enabled());
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+}
+
+TEST_F(GameEndTest, ThePlayerPlaysWholeGamesToTheirEnd) {
+    StartAndName();
+    TGamePlayer player(kit, *Form1);
+    const auto piecesLeft = [] {
+        const TBoard& board = Form1->Game().Board();
+        int n = 0;
+        for (int c = 1; c <= board.ColCount(); ++c) {
+            for (int r = 1; r <= board.RowCount(); ++r) {
+                n += board.KindAt(c, r) != 0 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    for (int game = 0; game < 3; ++game) {
+        Form1->Game().Board().SetRandom(
+            std::make_unique<TScriptedDeal>([game](std::int32_t c, std::int32_t r) {
+                return static_cast<CellKind>((c * (7 + game) + r * 3 + c * r * (game + 1)) % 5 + 1);
+            }));
+        NewGame();
+        player.AfterEachStep = [&] { ASSERT_EQ(Form1->Game().Score() + piecesLeft(), 150); };
+        const int removed = player.PlayToEnd();
+        ASSERT_TRUE(Form1->Game().GameOver());
+        EXPECT_EQ(Form1->Game().Score(), removed);
+        EXPECT_TRUE(removed == 150 || !Form1->Game().Board().HasMove());
+        // Close the hall of fame if the result made it, then start again.
+        kit.Advance(1000);
+        if (Form1->ResultsTable().ResultRank() < MaxResults) {
+            kit.Key(nullptr, VK_ESCAPE);
+        }
+        kit.Run();
+        EXPECT_EQ(kit.App().ModalForm(), nullptr);
+    }
+    EXPECT_EQ(Form1->ResultsTable().Count(), 3);
+}
+
+} // namespace
