@@ -2,6 +2,7 @@
 #include "platform/ui/Control.h"
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/system/RestoreOnExit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/WinControl.h"
@@ -230,15 +231,10 @@ void TControl::PaintArea(const TRect& formRect) {
     if (area.IsEmpty()) return;
     TPoint o = FormOrigin();
     FCanvas->SetClipRect(area.Offset(-o.X, -o.Y));
-    bool wasPainting = FPainting;
-    FPainting = true;
-    try {
+    {
+        TRestoreOnExit<bool> painting(FPainting, true);
         Paint();
-    } catch (...) {
-        FPainting = wasPainting;
-        throw;
     }
-    FPainting = wasPainting;
     if (TForm* form = ParentForm()) form->MarkPresented(area);
 }
 
