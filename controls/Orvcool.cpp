@@ -1,13 +1,30 @@
 // The picture button: properties, mouse states, background snapshot, tiled fill and painting.
+//
+// A paint first works out the whole face (rings, text area, lines, offsets) and then draws it in
+// named steps into an off-screen bitmap, which reaches the window in one copy. The only failure
+// the button meets in its bitmap work is memory it cannot have; that is ignored where the button
+// can do without the picture concerned, and ends the paint anywhere else.
 #include "controls/Orvcool.h"
 
 #include "platform/graphics/Canvas.h"
+#include "platform/system/RestoreOnExit.h"
 #include "platform/ui/Image.h"
 
 #include <algorithm>
-#include <exception>
+#include <new>
 
 namespace {
+
+// Runs bitmap work the button can do without, and answers whether it ran to its end.
+template <class TWork> bool IgnoringOutOfMemory(TWork&& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc&) {
+        // A button without this picture still shows and clicks; it is no reason to stop the program.
+        return false;
+    }
+}
 
 // Byte offsets of the code point starts of a UTF-8 text, plus its length: a prefix of n characters
 // is text.substr(0, starts[n]). Wrapping and trimming never cut inside a character.
@@ -37,13 +54,12 @@ TOrvCoolBtn::TOrvCoolBtn(TComponent* owner) : TSpeedButton(owner) {
     SetBorderVisible(true);
     SetBorderActiveVisible(true);
     // Placeholder sizes only: every use sizes these bitmaps again.
-    try {
+    IgnoringOutOfMemory([this] {
         FFillBitmap.SetSize(Width() - 2, Height() - 2);
         FMaskBitmap.SetSize(Width() - 2, Height() - 2);
         FCellBitmap.SetSize(Width() - 2, Height() - 2);
         FSnapshotBitmap.SetSize(Width(), Height());
-    } catch (const std::exception&) {
-    }
+    });
     SetTransparent(false);
     FGlyphSubscription = Glyph().OnChange.Subscribe([this] { BuildFillBitmap(); });
     FDownGlyph = TBitmap();
@@ -110,10 +126,7 @@ void TOrvCoolBtn::SetBorderVisible(bool value) {
 void TOrvCoolBtn::SetDownGlyph(const TBitmap* glyph) {
     FDownGlyph = TBitmap();
     if (glyph == nullptr) return;
-    try {
-        FDownGlyph.Assign(*glyph);
-    } catch (const std::exception&) {
-    }
+    IgnoringOutOfMemory([&] { FDownGlyph.Assign(*glyph); });
 }
 
 void TOrvCoolBtn::SetDownNumGlyphs(int value) {
@@ -164,24 +177,27 @@ void TOrvCoolBtn::CaptureBackground() {
         FSnapshotBitmap = TBitmap();
         return;
     }
-    try {
-        FSnapshotBitmap.SetSize(Width(), Height());
-        TCanvas& canvas = FSnapshotBitmap.Canvas();
-        canvas.Brush.Color = FColor;
-        canvas.Brush.Style = bsSolid;
-        canvas.FillRect(Rect(0, 0, Width(), Height()));
-        const TRect source = SourceRectInImage();
-        TBitmap& picture = FParentBackGround->Picture();
-        // An image without a picture has nothing to read: the capture fails, the Color fill stays
-        // and the next paint tries again.
-        if (picture.Empty()) return;
-        canvas.CopyRect(Rect(0, 0, Width(), Height()), picture.Canvas(), source);
-        FSnapshotRect = source;
-    } catch (const std::exception&) {
-        return;
-    }
+    bool captured = false;
+    IgnoringOutOfMemory([&] { captured = CopyImageUnderButton(); });
+    // A failed capture keeps the old SnapshotRect, so the next paint tries again.
+    if (!captured) return;
     // A paint in progress draws the new snapshot itself; only a capture from outside repaints.
     if (!FInPaint) Repaint();
+}
+
+bool TOrvCoolBtn::CopyImageUnderButton() {
+    FSnapshotBitmap.SetSize(Width(), Height());
+    TCanvas& canvas = FSnapshotBitmap.Canvas();
+    canvas.Brush.Color = FColor;
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect(Rect(0, 0, Width(), Height()));
+    const TRect source = SourceRectInImage();
+    TBitmap& picture = FParentBackGround->Picture();
+    // An image without a picture has nothing to read: the Color fill stays.
+    if (picture.Empty()) return false;
+    canvas.CopyRect(Rect(0, 0, Width(), Height()), picture.Canvas(), source);
+    FSnapshotRect = source;
+    return true;
 }
 
 // ---- The tiled fill ----
@@ -206,7 +222,7 @@ TOrvCoolBtn::TGlyphCell TOrvCoolBtn::CurrentGlyph() {
 void TOrvCoolBtn::BuildFillBitmap() {
     if (FLayout != blGlyphFill || Glyph().Empty()) return;
     const TGlyphCell cell = CellOf(Glyph(), NumGlyphs());
-    try {
+    IgnoringOutOfMemory([&] {
         // A glyph narrower than its cell count has cells 0 pixels wide: nothing to tile.
         if (cell.Width <= 0) {
             FFillBitmap = TBitmap();
@@ -220,8 +236,7 @@ void TOrvCoolBtn::BuildFillBitmap() {
                 canvas.BrushCopy(Bounds(x, y, cell.Width, cell.Height), Glyph(), cell.Source, clOlive);
             }
         }
-    } catch (const std::exception&) {
-    }
+    });
 }
 
 // ---- Mouse ----
@@ -326,15 +341,15 @@ void TOrvCoolBtn::DrawGlyphMasked(TCanvas& canvas, const TRect& d) {
     const TGlyphCell cell = CurrentGlyph();
     const int gw = cell.Width;
     const int gh = cell.Height;
-    try {
+    // Without its work bitmaps the drawing goes on with whatever they hold.
+    IgnoringOutOfMemory([&] {
         FMaskBitmap.SetSize(gw, gh);
         FCellBitmap.SetSize(gw, gh);
         if (!cell.Empty()) {
             FMaskBitmap.Canvas().CopyRect(Rect(0, 0, gw, gh), cell.Picture->Canvas(), cell.Source);
             FCellBitmap.Canvas().CopyRect(Rect(0, 0, gw, gh), cell.Picture->Canvas(), cell.Source);
         }
-    } catch (const std::exception&) {
-    }
+    });
     TCanvas& mask = FMaskBitmap.Canvas();
     // The key: the cell's bottom-left pixel. XOR with it turns every key pixel to 0.
     const TColor key = FMaskBitmap.Pixels(0, gh - 1);
@@ -356,182 +371,197 @@ void TOrvCoolBtn::DrawGlyphMasked(TCanvas& canvas, const TRect& d) {
 }
 
 void TOrvCoolBtn::Paint() {
-    struct TPaintGuard {
-        bool& Flag;
-        explicit TPaintGuard(bool& flag) : Flag(flag) { Flag = true; }
-        ~TPaintGuard() { Flag = false; }
-    } guard(FInPaint);
-
-    const int w = Width();
-    const int h = Height();
+    // A capture this paint runs draws nothing itself: the paint shows the new snapshot.
+    TRestoreOnExit<bool> painting(FInPaint, true);
     const bool hot = MouseCapture();
-
-    // 1. The off-screen bitmap; a hot button's caption is bold and nothing else.
-    TBitmap offscreen(w, h);
+    TBitmap offscreen(Width(), Height());
     TCanvas& canvas = offscreen.Canvas();
     canvas.Font.Assign(Font());
-    if (hot) canvas.Font.SetStyle(TFontStyles{fsBold});
+    if (hot) canvas.Font.SetStyle(TFontStyles{fsBold}); // 1: a hot caption is bold and nothing else
+    const TFaceLayout face = LayOutFace(canvas, hot);   // 2-3, 5-9
+    PaintBackground(canvas, face);                      // 4
+    PaintGlyph(canvas, face);                           // 10
+    PaintCaption(canvas, face);                         // 11
+    PaintBevelAndFrame(canvas, face);                   // 12-13
+    PaintCanvas().Draw(0, 0, offscreen);                // 14: one copy to the window
+}
 
-    // 2-3. How many rings the bevel and frame take, and the background rectangle inside them.
+TOrvCoolBtn::TFaceLayout TOrvCoolBtn::LayOutFace(const TCanvas& canvas, bool hot) {
+    TFaceLayout face;
+    face.Width = Width();
+    face.Height = Height();
+    face.Hot = hot;
+    const int b = RingCount(hot);
+    face.Background = Rect(b, b, face.Width - b, face.Height - b);
+    face.Glyph = CurrentGlyph();
+    face.Text = TextArea(face.Background, face.Glyph);
+    face.TextWidth = face.Text.Width();
+    face.TextHeight = face.Text.Height();
+    face.Lines =
+        FWordWarp ? WrapCaption(canvas, Caption(), face.TextWidth) : std::vector<std::string>{Caption()};
+    MeasureTextBlock(canvas, face);
+    face.Press = Down() || FPressed ? 1 : 0;
+    return face;
+}
+
+int TOrvCoolBtn::RingCount(bool hot) const {
+    // The frame's ring, and the bevel's while it shows without a press; a press only draws its
+    // sunken bevel over the background.
     int b = FBorderStyle == bsSingle ? 2 : 1;
     if (!(FBorderVisible || (hot && FBorderActiveVisible))) --b;
-    TRect r = Rect(b, b, w - b, h - b);
-    canvas.Brush.Color = FColor;
+    return b;
+}
 
-    // 4. Background: the snapshot of the parent image, or Color.
-    const bool overImage = FTransparent && FParentBackGround != nullptr;
-    if (overImage) {
-        if (SourceRectInImage() != FSnapshotRect) CaptureBackground();
-        canvas.CopyRect(r, FSnapshotBitmap.Canvas(), r);
-        canvas.Brush.Style = bsClear;
-    } else {
-        canvas.Brush.Style = bsSolid;
-        canvas.FillRect(r);
+TRect TOrvCoolBtn::TextArea(const TRect& background, const TGlyphCell& glyph) const {
+    TRect r = background;
+    // Either picture takes its room, even when the one shown is the empty Glyph (gw = gh = 0).
+    if (Glyph().Empty() && FDownGlyph.Empty()) return r;
+    switch (FLayout) {
+    case blGlyphLeft:
+        r.Left += glyph.Width + 2;
+        break;
+    case blGlyphRight:
+        r.Right -= glyph.Width + 2;
+        break;
+    case blGlyphTop:
+        r.Top += glyph.Height + 2;
+        break;
+    case blGlyphBottom:
+        r.Bottom -= glyph.Height + 2;
+        break;
+    default:
+        break;
     }
+    return r;
+}
 
-    // 5-6. The text area, narrowed by a glyph beside, above or below it.
-    int cw = r.Right - r.Left;
-    int ch = r.Bottom - r.Top;
-    const TGlyphCell glyph = CurrentGlyph();
-    const int gw = glyph.Width;
-    const int gh = glyph.Height;
-    if (!Glyph().Empty() || !FDownGlyph.Empty()) {
-        switch (FLayout) {
-        case blGlyphLeft:
-            cw -= gw + 2;
-            r.Left += gw + 2;
-            break;
-        case blGlyphRight:
-            cw -= gw + 2;
-            r.Right -= gw + 2;
-            break;
-        case blGlyphTop:
-            ch -= gh + 2;
-            r.Top += gh + 2;
-            break;
-        case blGlyphBottom:
-            ch -= gh + 2;
-            r.Bottom -= gh + 2;
-            break;
-        default:
-            break;
-        }
+int TOrvCoolBtn::LineOffset(int areaWidth, int lineWidth) const {
+    if (FAlignment == taRightJustify) return areaWidth - lineWidth;
+    if (FAlignment == taCenter) return areaWidth / 2 - lineWidth / 2;
+    return 0;
+}
+
+void TOrvCoolBtn::MeasureTextBlock(const TCanvas& canvas, TFaceLayout& face) const {
+    face.TotalHeight = 0;
+    face.MaxWidth = 0;
+    // From 1000, not from the largest integer: the glyph beside a very wide text area keeps to it.
+    face.MinX = 1000;
+    for (const std::string& line : face.Lines) {
+        const int lineWidth = canvas.TextWidth(line);
+        face.TotalHeight += canvas.TextHeight(line);
+        face.MaxWidth = std::max(face.MaxWidth, lineWidth);
+        face.MinX = std::min(face.MinX, LineOffset(face.TextWidth, lineWidth));
     }
-
-    // 7. Caption lines.
-    const std::vector<std::string> lines =
-        FWordWarp ? WrapCaption(canvas, Caption(), cw) : std::vector<std::string>{Caption()};
-
-    // 8. The text block: height, widest line, leftmost line offset, vertical offset.
-    int totalH = 0;
-    int maxW = 0;
-    int minX = 1000;
-    for (const std::string& line : lines) {
-        const int lineW = canvas.TextWidth(line);
-        totalH += canvas.TextHeight(line);
-        maxW = std::max(maxW, lineW);
-        int offset = 0;
-        if (FAlignment == taRightJustify) {
-            offset = cw - lineW;
-        } else if (FAlignment == taCenter) {
-            offset = cw / 2 - lineW / 2;
-        }
-        minX = std::min(minX, offset);
-    }
-    if (lines.empty()) minX = FAlignment == taLeftJustify ? 0 : FAlignment == taRightJustify ? cw : cw / 2;
-    int ty = 0;
+    // Without lines the block is where a line would start: left edge, right edge or middle.
+    if (face.Lines.empty()) face.MinX = LineOffset(face.TextWidth, 0);
+    face.Top = 0;
     if (FAlignmentVert == tvaBottomJustify) {
-        ty = ch - totalH;
+        face.Top = face.TextHeight - face.TotalHeight;
     } else if (FAlignmentVert == tvaCenter) {
-        ty = ch / 2 - totalH / 2;
+        face.Top = face.TextHeight / 2 - face.TotalHeight / 2;
     }
+}
 
-    // 9. The press offset.
-    const int p = Down() || FPressed ? 1 : 0;
+bool TOrvCoolBtn::OverImage() const {
+    return FTransparent && FParentBackGround != nullptr;
+}
 
-    // 10. Glyph.
-    if (!glyph.Empty()) {
+void TOrvCoolBtn::PaintBackground(TCanvas& canvas, const TFaceLayout& face) {
+    canvas.Brush.Color = FColor;
+    if (!OverImage()) {
         canvas.Brush.Style = bsSolid;
-        canvas.Brush.Color = FColor;
-        TRect d;
-        bool placed = true;
-        switch (FLayout) {
-        case blGlyphLeft:
-            d = Bounds(r.Left + minX - gw - 2 + p, h / 2 - gh / 2 + p, gw, gh);
-            break;
-        case blGlyphRight:
-            d = Bounds(r.Left + minX + maxW + 2 + p, h / 2 - gh / 2 + p, gw, gh);
-            break;
-        case blGlyphTop:
-            d = Bounds(w / 2 - gw / 2 + p, r.Top + ty - gh - 2 + p, gw, gh);
-            break;
-        case blGlyphBottom:
-            d = Bounds(w / 2 - gw / 2 + p, r.Top + ty + totalH + 2 + p, gw, gh);
-            break;
-        case blGlyphCenter:
-            d = Bounds(cw / 2 + 1 - gw / 2 + p, ch / 2 + 1 - gh / 2 + p, gw, gh);
-            break;
-        default:
-            placed = false;
-            break;
-        }
-        if (placed) {
-            // Without an image to blend into, a transparent button draws its glyph opaquely too.
-            if (overImage) {
-                DrawGlyphMasked(canvas, d);
-            } else {
-                canvas.BrushCopy(d, *glyph.Picture, glyph.Source, clOlive);
-            }
-        } else if (FLayout == blGlyphFill) {
-            if (!FFillBitmap.Empty()) {
-                try {
-                    canvas.Draw(2 + p, 2 + p, FFillBitmap);
-                } catch (const std::exception&) {
-                }
-            }
-        } else if (FLayout == blGlyphStretch) {
-            canvas.BrushCopy(Rect(p, p, w, h), *glyph.Picture, glyph.Source, clOlive);
-        }
-        canvas.Brush.Style = bsClear;
+        canvas.FillRect(face.Background);
+        return;
     }
+    // Moved or resized over the image since the last capture, or that capture failed.
+    if (SourceRectInImage() != FSnapshotRect) CaptureBackground();
+    canvas.CopyRect(face.Background, FSnapshotBitmap.Canvas(), face.Background);
+    canvas.Brush.Style = bsClear;
+}
 
-    // 11. Caption: once in the Font's colour, or embossed (white, then grey one pixel further up
-    // and left) when disabled.
-    const int passes = Enabled() ? 1 : 2;
-    for (int pass = 0; pass < passes; ++pass) {
-        if (!Enabled()) {
-            --r.Left;
-            --r.Top;
-            canvas.Font.SetColor(pass == 0 ? clWhite : clGray);
-        }
-        canvas.Brush.Style = bsClear;
-        int y = 0;
-        for (const std::string& line : lines) {
-            const int lineW = canvas.TextWidth(line);
-            int x = 2;
-            if (FAlignment == taRightJustify) {
-                x = cw - lineW - 2;
-            } else if (FAlignment == taCenter) {
-                x = cw / 2 - lineW / 2;
-            }
-            const int v = FAlignmentVert == tvaTopJustify ? 2 : 0;
-            canvas.TextRect(r, r.Left + x + p, r.Top + ty + y + v + p, line);
-            y += canvas.TextHeight(line);
-        }
+std::optional<TRect> TOrvCoolBtn::GlyphRect(const TFaceLayout& face) const {
+    const int gw = face.Glyph.Width;
+    const int gh = face.Glyph.Height;
+    const int p = face.Press;
+    const TRect& r = face.Text;
+    // Beside or above the text block, and centred on the whole button across the other axis.
+    switch (FLayout) {
+    case blGlyphLeft:
+        return Bounds(r.Left + face.MinX - gw - 2 + p, face.Height / 2 - gh / 2 + p, gw, gh);
+    case blGlyphRight:
+        return Bounds(r.Left + face.MinX + face.MaxWidth + 2 + p, face.Height / 2 - gh / 2 + p, gw, gh);
+    case blGlyphTop:
+        return Bounds(face.Width / 2 - gw / 2 + p, r.Top + face.Top - gh - 2 + p, gw, gh);
+    case blGlyphBottom:
+        return Bounds(face.Width / 2 - gw / 2 + p, r.Top + face.Top + face.TotalHeight + 2 + p, gw, gh);
+    case blGlyphCenter:
+        return Bounds(face.TextWidth / 2 + 1 - gw / 2 + p, face.TextHeight / 2 + 1 - gh / 2 + p, gw, gh);
+    default:
+        return std::nullopt;
     }
+}
 
-    // 12. Bevel: sunken while pressed or latched, raised when shown at all otherwise.
-    if (FBorderVisible || Down() || FPressed || (hot && FBorderActiveVisible)) {
-        DrawBevel(canvas, Down() || FPressed ? 1 : 2, FBorderStyle == bsSingle ? 1 : 0);
+void TOrvCoolBtn::PaintGlyph(TCanvas& canvas, const TFaceLayout& face) {
+    const TGlyphCell& glyph = face.Glyph;
+    if (glyph.Empty()) return;
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = FColor;
+    const int p = face.Press;
+    if (const std::optional<TRect> d = GlyphRect(face)) {
+        // Without an image to blend into, a transparent button draws its glyph opaquely too.
+        if (OverImage()) {
+            DrawGlyphMasked(canvas, *d);
+        } else {
+            canvas.BrushCopy(*d, *glyph.Picture, glyph.Source, clOlive);
+        }
+    } else if (FLayout == blGlyphFill) {
+        // The fill is made from Glyph even while a DownGlyph shows.
+        if (!FFillBitmap.Empty()) IgnoringOutOfMemory([&] { canvas.Draw(2 + p, 2 + p, FFillBitmap); });
+    } else if (FLayout == blGlyphStretch) {
+        canvas.BrushCopy(Rect(p, p, face.Width, face.Height), *glyph.Picture, glyph.Source, clOlive);
     }
+    canvas.Brush.Style = bsClear;
+}
 
-    // 13. Frame.
+void TOrvCoolBtn::PaintCaption(TCanvas& canvas, const TFaceLayout& face) const {
+    canvas.Brush.Style = bsClear;
+    if (Enabled()) {
+        PaintCaptionLines(canvas, face, face.Text);
+        return;
+    }
+    // Embossed: a white copy one pixel up and left, then a grey one a pixel further.
+    TRect r = face.Text;
+    for (const TColor colour : {clWhite, clGray}) {
+        --r.Left;
+        --r.Top;
+        canvas.Font.SetColor(colour);
+        PaintCaptionLines(canvas, face, r);
+    }
+}
+
+void TOrvCoolBtn::PaintCaptionLines(TCanvas& canvas, const TFaceLayout& face, const TRect& r) const {
+    // A line sits 2 pixels inside the edge it is justified to (left, right or top); the glyph
+    // placement measured it without that inset.
+    const int inset = FAlignment == taLeftJustify ? 2 : FAlignment == taRightJustify ? -2 : 0;
+    const int v = FAlignmentVert == tvaTopJustify ? 2 : 0;
+    const int p = face.Press;
+    int y = 0;
+    for (const std::string& line : face.Lines) {
+        const int x = LineOffset(face.TextWidth, canvas.TextWidth(line)) + inset;
+        canvas.TextRect(r, r.Left + x + p, r.Top + face.Top + y + v + p, line);
+        y += canvas.TextHeight(line);
+    }
+}
+
+void TOrvCoolBtn::PaintBevelAndFrame(TCanvas& canvas, const TFaceLayout& face) const {
+    // Sunken while pressed or latched (always shown then), raised otherwise.
+    const bool pushed = face.Press != 0;
+    if (FBorderVisible || pushed || (face.Hot && FBorderActiveVisible)) {
+        DrawBevel(canvas, pushed ? 1 : 2, FBorderStyle == bsSingle ? 1 : 0);
+    }
     if (FBorderStyle == bsSingle) {
         canvas.Brush.Color = clBlack;
         canvas.Brush.Style = bsSolid;
-        canvas.FrameRect(Rect(0, 0, w, h));
+        canvas.FrameRect(Rect(0, 0, face.Width, face.Height));
     }
-
-    // 14. One copy to the screen.
-    PaintCanvas().Draw(0, 0, offscreen);
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/SpeedButton.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,6 +140,42 @@ private:
     TGlyphCell CellOf(TBitmap& picture, int count) const;
     TRect SourceRectInImage() const;
     void ForgetParentBackGround();
+    // The capture itself: fills the snapshot with Color and copies the image over it; false when
+    // the image has no picture to read.
+    bool CopyImageUnderButton();
+    bool OverImage() const;
+
+    // What a paint works out before it draws; the values of one paint, kept for no longer.
+    struct TFaceLayout {
+        int Width = 0;
+        int Height = 0;
+        bool Hot = false;
+        TRect Background;   // inside the rings the bevel and frame take
+        TRect Text;         // the background narrowed by the glyph
+        int TextWidth = 0;  // cw: the text area's width, which the disabled look does not change
+        int TextHeight = 0; // ch
+        TGlyphCell Glyph;
+        std::vector<std::string> Lines;
+        int TotalHeight = 0; // of all lines
+        int MaxWidth = 0;    // of the widest line
+        int MinX = 0;        // the leftmost line's offset in the text area
+        int Top = 0;         // the text block's offset in the text area
+        int Press = 0;       // 1 while pressed or latched down: glyph and caption move right and down
+    };
+    TFaceLayout LayOutFace(const TCanvas& canvas, bool hot);
+    // How many one-pixel rings inside the edge the background leaves to the bevel and the frame.
+    int RingCount(bool hot) const;
+    TRect TextArea(const TRect& background, const TGlyphCell& glyph) const;
+    // Where the alignment puts a line of that width in the text area (the measure the glyph hugs).
+    int LineOffset(int areaWidth, int lineWidth) const;
+    void MeasureTextBlock(const TCanvas& canvas, TFaceLayout& face) const;
+    // The glyph's rectangle for the layouts that place one cell (left, right, top, bottom, centre).
+    std::optional<TRect> GlyphRect(const TFaceLayout& face) const;
+    void PaintBackground(TCanvas& canvas, const TFaceLayout& face);
+    void PaintGlyph(TCanvas& canvas, const TFaceLayout& face);
+    void PaintCaption(TCanvas& canvas, const TFaceLayout& face) const;
+    void PaintCaptionLines(TCanvas& canvas, const TFaceLayout& face, const TRect& r) const;
+    void PaintBevelAndFrame(TCanvas& canvas, const TFaceLayout& face) const;
 
     TAlignment FAlignment = taLeftJustify;
     TVertAlignment FAlignmentVert = tvaTopJustify;
