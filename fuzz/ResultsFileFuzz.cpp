@@ -1,6 +1,7 @@
-// Fuzz target for the results file: arbitrary bytes are loaded as the file, a result is entered
-// and the table is saved and read again; every line the entry did not touch must come back byte
-// for byte, and the entry must follow the ranking rule.
+// Fuzz target for the results file: arbitrary bytes are loaded as the file, saved as the exit
+// saves with nothing new, then a result is entered and the table is saved and read again. Every
+// line the entry did not touch must come back byte for byte, the entry must follow the ranking
+// rule, and a save must leave the file as it was unless the table changed.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -93,7 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TResultsTable table;
     table.LoadResults(fileName);
     const Lines before = LinesOf(table);
-    Check(before == ReferenceSplit(bytes), "lines differ from the reference split");
+    const bool tooLarge = bytes.size() > MaxResultsFileSize;
+    Check(before == (tooLarge ? Lines{} : ReferenceSplit(bytes)), "lines differ from the reference split");
+    Check(table.SaveResults(), "save without news failed");
+    Check(ReadBytes(fileName) == bytes, "a save without news changed the file");
     for (const auto& line : before)
         CheckReaders(line);
 
@@ -113,13 +117,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(after[i] == expected, "a line changed");
     }
 
-    Check(table.SaveResults(fileName), "save failed");
     std::string text;
     for (const auto& line : after)
         text += line + "\r\n";
-    Check(ReadBytes(fileName) == text, "file differs from the table");
+    // A result cut off at once changes nothing, unless the cut shortened a longer loaded table; a
+    // text the next start would refuse to read is not written.
+    const bool changed = rank < MaxResults || count > MaxResults;
+    const bool fits = text.size() <= MaxResultsFileSize;
+    Check(table.SaveResults(fileName) == (fits || !changed), "save failed");
+    Check(ReadBytes(fileName) == (changed && fits ? text : bytes), "file differs from the table");
     TResultsTable again;
     again.LoadResults(fileName);
-    Check(LinesOf(again) == after, "lines differ after saving");
+    Check(LinesOf(again) == (fits ? after : before), "lines differ after saving");
     return 0;
 }

@@ -1,17 +1,49 @@
 // TResultsTable: the eight best results, best first, with the rank of the last entered result and
-// the results file they persist in.
+// the results file they persist in; TResultsPlace: where that file lives.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/system/StringList.h"
 
 inline constexpr int MaxResults = 8;
 inline constexpr const char* ResultsFileName = "Scores.tbl";
+// A results file larger than this is not read (it cannot be a table of results, and reading it
+// could cost any amount of memory): the table starts empty and the file is left as it is.
+inline constexpr std::size_t MaxResultsFileSize = std::size_t{1} << 20;
+
+// The results file of one run: read at start-up from LoadFile, written by every save to SaveFile.
+struct TResultsPlace {
+    std::string LoadFile;
+    std::string SaveFile;
+    // The save makes SaveFile's folder when it is missing (the user's data folder, made on the
+    // first save, private to the user).
+    bool MakeFolder = false;
+};
+
+// "Scores.tbl" in the program's folder (empty: the current directory) whenever a save can be made
+// there (TStringList::CanSaveToFile). Otherwise the user's results folder holds it, and the table is
+// read from there, or, while no file exists there yet, from a "Scores.tbl" beside the program (a
+// table shipped with the program becomes the user's first table). Without a user folder the
+// results stay beside the program. Folders end in '/' or are empty.
+TResultsPlace FindResultsPlace(const std::string& programFolder, const std::string& userFolder);
+
+// $XDG_DATA_HOME/brumziki/ (by default ~/.local/share/brumziki/); empty when the user has no home.
+std::string UserResultsFolder();
 
 // Lines are ResultLine byte strings. The order comes from the entry rule alone (best score first,
 // an equal score below the lines already holding it); a loaded file keeps its order and its length
 // until the next entry.
+//
+// Saving: the table is saved after every change and at exit. A save writes the file only when it
+// carries something new of this run (an entered result that changed the table, a clear) or when
+// no file stands at its place yet; so a file that could not be read (a folder, a pipe, a device,
+// one larger than MaxResultsFileSize, one without read permission, one whose text stops at a NUL
+// byte) is never written over by a save that has nothing new, and only a change made in this run
+// replaces it. No save writes more than MaxResultsFileSize bytes, which only huge lines of a
+// hand-made file could reach; such a save fails. A save that fails leaves the change pending, and
+// the next save tries again.
 class TResultsTable {
 public:
     int Count() const { return FLines.Count(); }
@@ -30,18 +62,39 @@ public:
     int BestScore() const;
 
     // Removes every line; ResultRank stays.
-    void Clear() { FLines.Clear(); }
+    void Clear();
 
-    // Fills the table from the results file (by default "Scores.tbl" in the current directory),
-    // replacing its lines. A file that cannot be read leaves the table as it was; nothing is reported.
-    void LoadResults(const std::string& fileName = ResultsFileName);
+    // Start-up, with the program's folder as the current directory: decides where the results of
+    // this run live (FindResultsPlace) and fills the table from there; every later SaveResults()
+    // writes to the place decided here. The table becomes the file's lines; a file that cannot be
+    // read leaves it empty, and nothing is reported.
+    void LoadResults();
+    // The same with a given place, or with one file both read and written.
+    void LoadResults(const TResultsPlace& place);
+    void LoadResults(const std::string& fileName);
 
-    // Writes the table to the results file, every line followed by CR LF (an empty table gives an
-    // empty file). The file is replaced whole or not at all; a failure is not reported to the player,
-    // only to the caller.
-    bool SaveResults(const std::string& fileName = ResultsFileName) const;
+    // Writes the table to the file of this run (after every change and at exit) by the rules
+    // above, every line followed by CR LF (an empty table gives an empty file); the file is
+    // replaced whole or not at all. A failure is not reported to the player; the result tells the
+    // caller whether a save that was due failed.
+    bool SaveResults();
+    // The same to a given file.
+    bool SaveResults(const std::string& fileName);
+
+    // The file every SaveResults() of this run writes.
+    const std::string& SaveFile() const { return FPlace.SaveFile; }
 
 private:
+    bool Save(const std::string& fileName, bool makeFolder);
+    // The bytes the file takes with every line and its CR LF.
+    std::size_t TextSize() const;
+
     TStringList FLines;
     int FResultRank = -1;
+    TResultsPlace FPlace{ResultsFileName, ResultsFileName, false};
+    // A change of this run that no save has written yet.
+    bool FUnsaved = false;
+    // Everything the file held is in the table (it was read whole, there was none, or a save
+    // wrote it), so a save may create the file where none stands.
+    bool FHoldsFile = true;
 };

@@ -189,9 +189,12 @@ TEST(ResultsTableTest, LineEndsOfAnyKindReadAsTheSameTable) {
         TResultsTable table;
         table.LoadResults(folder.File("Scores.tbl"));
         EXPECT_EQ(LinesOf(table), lines) << testing::PrintToString(file);
-        // Written back in CR LF, byte for byte.
+        // A save with nothing new leaves the file as it is; after a change it is written in CR LF.
         ASSERT_TRUE(table.SaveResults(folder.File("Scores.tbl")));
-        EXPECT_EQ(ReadBytes(folder.File("Scores.tbl")), files[0]);
+        EXPECT_EQ(ReadBytes(folder.File("Scores.tbl")), file);
+        table.EnterResult("00000002/05/24Z");
+        ASSERT_TRUE(table.SaveResults(folder.File("Scores.tbl")));
+        EXPECT_EQ(ReadBytes(folder.File("Scores.tbl")), files[0] + "00000002/05/24Z\r\n");
     }
 }
 
