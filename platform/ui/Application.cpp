@@ -4,8 +4,12 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/Timer.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -14,8 +18,26 @@ TApplication* Application = nullptr;
 namespace {
 volatile std::sig_atomic_t GTerminationRequested = 0;
 
-extern "C" void OnTerminationSignal(int) {
+extern "C" void OnTerminationSignal(int signal);
+
+// A display library that handles SIGTERM itself (SDL turns it into its quit event) sleeps in its
+// wait for events until something it knows of happens: our flag alone would be seen only after the
+// next event. Passing the request on as SIGTERM wakes it. Only a handler of its own is asked, so
+// this never ends the process (after the library has gone SIGTERM is ours or the default again).
+void WakeDisplayLibrary(int signal) {
+    if (signal == SIGTERM) return;
+    struct sigaction term {};
+    if (sigaction(SIGTERM, nullptr, &term) != 0 || (term.sa_flags & SA_SIGINFO) != 0) return;
+    const bool theirs =
+        term.sa_handler != SIG_DFL && term.sa_handler != SIG_IGN && term.sa_handler != OnTerminationSignal;
+    if (theirs) kill(getpid(), SIGTERM);
+}
+
+extern "C" void OnTerminationSignal(int signal) {
+    const int savedErrno = errno;
     GTerminationRequested = 1;
+    WakeDisplayLibrary(signal);
+    errno = savedErrno;
 }
 
 unsigned DownMessage(TMouseButton button, bool dbl) {
@@ -77,17 +99,27 @@ TApplication::~TApplication() {
     // The forms go first, while the application and its backend still serve them.
     BeforeDestruction();
     Application = nullptr;
+    // A backend may put the default actions back as it goes (SDL does); the rest of the exit is
+    // not to be cut short by another signal either.
+    FBackend.reset();
+    InstallTerminationHandlers();
 }
 
 void TApplication::InstallTerminationHandlers() {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         struct sigaction current {};
         if (sigaction(sig, nullptr, &current) != 0) continue;
-        bool ours = current.sa_handler == OnTerminationSignal;
-        if (current.sa_handler != SIG_DFL || ours) continue;
+        // Someone else's handler stays, and so does an inherited "ignore" (nohup, a background job).
+        if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
         struct sigaction action {};
         action.sa_handler = OnTerminationSignal;
+        // The three of them wait for each other, and an interrupted file operation of the orderly
+        // exit (the results' save) resumes instead of failing.
         sigemptyset(&action.sa_mask);
+        for (int other : {SIGTERM, SIGINT, SIGHUP}) {
+            sigaddset(&action.sa_mask, other);
+        }
+        action.sa_flags = SA_RESTART;
         sigaction(sig, &action, nullptr);
     }
 }

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Ends a program holding an unsaved result, on the real display under a private Xvfb, by SIGTERM,
+# SIGINT and SIGHUP, while it waits with nothing to do and while a modal dialog is open; sends a
+# second signal inside its destroy handler and a third after its application has gone. Each time
+# it must end by itself, with exit status 0, and the result must be in "Scores.tbl".
+set -euo pipefail
+app=$(realpath "$1")
+work=$(mktemp -d)
+xvfb=""
+apppid=""
+cleanup() {
+    [ -n "$apppid" ] && kill -KILL "$apppid" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -s "$work/app.err" ] && cat "$work/app.err" >&2
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+disp=$(head -1 "$work/display")
+[ -n "$disp" ] || fail "Xvfb did not start"
+export DISPLAY=":$disp" LC_ALL=C
+cd "$work"
+
+await() { # marker, what failed
+    for _ in $(seq 50); do [ -e "$1" ] && return 0; sleep 0.1; done
+    fail "$2"
+}
+
+expected=$(printf '08710002/05/24SIGNAL\r\n' | od -An -tx1)
+for mode in idle modal; do
+    for sig in TERM INT HUP; do
+        case="$mode, SIG$sig"
+        rm -f ready dialog-ended exiting app-gone go-on go-on-2 Scores.tbl
+        # Default actions for all three, as a desktop starts a program (a background job of a
+        # script would otherwise inherit an ignored SIGINT, which the program rightly keeps).
+        env --default-signal=INT,TERM,HUP "$app" "$mode" >app.out 2>app.err &
+        apppid=$!
+        await ready "$case: the program did not start"
+        kill -"$sig" "$apppid"
+        await exiting "$case: the program did not end in order"
+        [ "$mode" = modal ] && { [ -e dialog-ended ] || fail "$case: the dialog's loop was not ended first"; }
+        kill -TERM "$apppid"
+        touch go-on
+        await app-gone "$case: the exit did not go on after a second signal"
+        kill -"$sig" "$apppid"
+        touch go-on-2
+        status=0
+        wait "$apppid" || status=$?
+        apppid=""
+        [ "$status" = 0 ] || fail "$case: ended with status $status after a signal during its exit"
+        [ "$(od -An -tx1 <Scores.tbl)" = "$expected" ] || fail "$case: the result was not saved"
+    done
+done
+echo "every termination signal ended the program in order and saved its result"
