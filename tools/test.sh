@@ -22,4 +22,6 @@ if [ "${BRUM_SKIP_SANITIZERS:-0}" != 1 ]; then
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
      LSAN_OPTIONS="suppressions=$PWD/../tools/lsan.supp:print_suppressions=0" \
      ctest --output-on-failure -j "$jobs" --timeout 300 -LE gui)
+  # Two hundred whole games under the sanitizers, the invariants checked after every event.
+  bash tools/soak.sh 200
 fi

@@ -504,6 +504,7 @@ void TForm1::DrawBanner(const std::string& message) {
 void TForm1::EndGame(const std::string& message) {
     // The controller has set GameOver, stopped the clock and turned the indicators red; it starts
     // Timer1 when this returns. The verdict is read from the table before the result goes in.
+    ++FGamesEnded;
     DrawBanner(message);
     FResultsTable.EnterResult(ComposeResultLine(FGame->Score(), FGame->Elapsed(), FPlayerName));
     FResultsTable.SaveResults();

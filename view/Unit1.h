@@ -110,6 +110,8 @@ public:
     // The two lines of the last end banner: the end message and the verdict on the result.
     const std::string& BannerMessage() const { return FBannerMessage; }
     const std::string& BannerVerdict() const { return FBannerVerdict; }
+    // How many games have ended in this run (each end enters one result).
+    int GamesEnded() const { return FGamesEnded; }
     const TBitmap& BackBitmap() const { return *FBackBitmap; }
 
 private:
@@ -155,6 +157,7 @@ private:
     std::int32_t FBoardLeft = 0;
     std::string FBannerMessage;
     std::string FBannerVerdict;
+    int FGamesEnded = 0;
     bool FActivated = false;
     bool FDialogsConnected = false;
 };

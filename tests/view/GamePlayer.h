@@ -15,8 +15,8 @@ class TGamePlayer {
 public:
     TGamePlayer(TUiKit& kit, TForm1& form) : FKit(kit), FForm(form) {}
 
-    // A cell of a group of two or more (X the column, Y the row), read from the board the window
-    // shows; nothing when the board has no move. The scan goes bottom row first, left to right.
+    // A cell of the smallest group of two or more (X the column, Y the row), read from the board the
+    // window shows; nothing when the board has no move.
     std::optional<TPoint> FindGroup() const;
     // Double-clicks a group and lets the board come to rest, 5 ms at a time. False when there was no
     // group to play or the game is over.
