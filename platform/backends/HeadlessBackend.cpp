@@ -123,8 +123,11 @@ void THeadlessBackend::ActivateWindow(TForm& form) {
     FFocused = &form;
 }
 
-void THeadlessBackend::Present(TForm&, const TRect&) {
+void THeadlessBackend::Present(TForm& form, std::span<const TRect> rects) {
     ++FPresentCount;
+    // Kept for the tests that look at them; a long run without them keeps only the latest.
+    if (FPresented.size() >= 4096) FPresented.erase(FPresented.begin(), FPresented.begin() + 2048);
+    FPresented.push_back(TPresentation{&form, std::vector<TRect>(rects.begin(), rects.end())});
 }
 
 bool THeadlessBackend::RunFrontActions(bool* ran) {

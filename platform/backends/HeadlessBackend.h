@@ -39,6 +39,13 @@ public:
     // What the tests read of the windows.
     bool WindowShown(const TForm& form) const;
     int PresentCount() const { return FPresentCount; }
+    // The rectangles of every presentation since the last ClearPresented, one list a presentation.
+    struct TPresentation {
+        const TForm* Form = nullptr;
+        std::vector<TRect> Rects;
+    };
+    const std::vector<TPresentation>& Presented() const { return FPresented; }
+    void ClearPresented() { FPresented.clear(); }
     const std::string& WindowCaption(const TForm& form) const;
     const TForm* TransientOwner(const TForm& form) const;
     const TForm* FocusedWindow() const { return FFocused; }
@@ -52,7 +59,7 @@ public:
     void SetWindowBounds(TForm& form, int left, int top, int clientWidth, int clientHeight) override;
     void ActivateWindow(TForm& form) override;
     void SetIcon(const TBitmap* icon) override { FIcon = icon; }
-    void Present(TForm& form, const TRect& rect) override;
+    void Present(TForm& form, std::span<const TRect> rects) override;
     bool WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) override;
     bool PollEvent(TBackendEvent& event) override;
     TRect WorkArea() override { return FWorkArea; }
@@ -96,4 +103,5 @@ private:
     const TBitmap* FIcon = nullptr;
     std::string FClipboard;
     int FPresentCount = 0;
+    std::vector<TPresentation> FPresented;
 };

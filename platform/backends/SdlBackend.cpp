@@ -29,7 +29,7 @@ public:
     void SetWindowBounds(TForm& form, int left, int top, int clientWidth, int clientHeight) override;
     void ActivateWindow(TForm& form) override;
     void SetIcon(const TBitmap* icon) override;
-    void Present(TForm& form, const TRect& rect) override;
+    void Present(TForm& form, std::span<const TRect> rects) override;
     bool WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) override;
     bool PollEvent(TBackendEvent& event) override;
     TRect WorkArea() override;
@@ -317,37 +317,43 @@ void TSdlBackend::SetIcon(const TBitmap* icon) {
     }
 }
 
-void TSdlBackend::Present(TForm& form, const TRect& rect) {
+void TSdlBackend::Present(TForm& form, std::span<const TRect> rects) {
     SDL_Window* window = WindowOf(form);
     if (window == nullptr) return;
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (target == nullptr) return;
     const TBitmap& source = form.Surface();
-    TRect r =
-        rect.Intersect(Rect(0, 0, std::min(source.Width(), target->w), std::min(source.Height(), target->h)));
-    if (r.IsEmpty()) return;
+    const TRect bounds =
+        Rect(0, 0, std::min(source.Width(), target->w), std::min(source.Height(), target->h));
     // The surface holds 0x00RRGGBB words, which is what an X11 window surface holds too: whole rows
     // are copied; any other format is converted.
-    bool sameFormat = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
-                      target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
+    const bool sameFormat = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
+                            target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
+    std::vector<SDL_Rect> areas;
+    areas.reserve(rects.size());
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    auto* dst =
-        static_cast<Uint8*>(target->pixels) + r.Top * target->pitch + r.Left * target->format->BytesPerPixel;
-    const Uint8* src = source.ScanLine(r.Top) + r.Left * 4;
-    if (sameFormat) {
-        size_t bytes = static_cast<size_t>(r.Width()) * 4;
-        for (int y = r.Top; y < r.Bottom; ++y) {
-            std::memcpy(dst, src, bytes);
-            dst += target->pitch;
-            src += source.BytesPerLine();
+    for (const TRect& rect : rects) {
+        const TRect r = rect.Intersect(bounds);
+        if (r.IsEmpty()) continue;
+        auto* dst = static_cast<Uint8*>(target->pixels) + r.Top * target->pitch +
+                    r.Left * target->format->BytesPerPixel;
+        const Uint8* src = source.ScanLine(r.Top) + r.Left * 4;
+        if (sameFormat) {
+            const size_t bytes = static_cast<size_t>(r.Width()) * 4;
+            for (int y = r.Top; y < r.Bottom; ++y) {
+                std::memcpy(dst, src, bytes);
+                dst += target->pitch;
+                src += source.BytesPerLine();
+            }
+        } else {
+            SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_XRGB8888, src, source.BytesPerLine(),
+                              target->format->format, dst, target->pitch);
         }
-    } else {
-        SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_XRGB8888, src, source.BytesPerLine(),
-                          target->format->format, dst, target->pitch);
+        areas.push_back(SDL_Rect{r.Left, r.Top, r.Width(), r.Height()});
     }
     if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    SDL_Rect area{r.Left, r.Top, r.Width(), r.Height()};
-    SDL_UpdateWindowSurfaceRects(window, &area, 1);
+    // One update for all of them: the display is asked once per batch.
+    if (!areas.empty()) SDL_UpdateWindowSurfaceRects(window, areas.data(), static_cast<int>(areas.size()));
 }
 
 bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {

@@ -199,8 +199,8 @@ void TApplication::PaintAndPresent() {
     for (TForm* form : std::vector<TForm*>(FVisibleForms)) {
         if (std::find(FVisibleForms.begin(), FVisibleForms.end(), form) == FVisibleForms.end()) continue;
         form->PaintInvalid();
-        TRect dirty = form->TakeDirty();
-        if (!dirty.IsEmpty()) FBackend->Present(*form, dirty);
+        const std::vector<TRect> dirty = form->TakeDirty();
+        if (!dirty.empty()) FBackend->Present(*form, dirty);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 class TBitmap;
@@ -66,8 +67,8 @@ public:
     // Sets the picture of every window's icon (null: none).
     virtual void SetIcon(const TBitmap* icon) = 0;
 
-    // Copies `rect` (client coordinates) of the form's surface to its window.
-    virtual void Present(TForm& form, const TRect& rect) = 0;
+    // Copies the rectangles (client coordinates, not empty) of the form's surface to its window.
+    virtual void Present(TForm& form, std::span<const TRect> rects) = 0;
 
     // Waits for the next event until `deadline` (clock time; none: no limit). Answers false when the
     // deadline passed first.

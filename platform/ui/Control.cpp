@@ -204,6 +204,10 @@ void TControl::PrepareCanvas() {
     if (FCanvas == nullptr || FCanvasTarget != target) {
         FCanvas = std::make_unique<TCanvas>(*target);
         FCanvas->Font.Assign(FFont);
+        // What is drawn is presented after the batch; the canvas's device is the form's surface.
+        FCanvas->OnDrawn = [this](const TRect& formRect) {
+            if (TForm* form = ParentForm(); form != nullptr && Showing()) form->MarkPresented(formRect);
+        };
         FCanvasTarget = target;
     }
     TPoint o = FormOrigin();
@@ -221,7 +225,6 @@ TCanvas& TControl::Canvas() {
     // While painting, the canvas keeps the clip of the region being painted.
     if (FPainting && FCanvas != nullptr) return *FCanvas;
     PrepareCanvas();
-    if (TForm* form = ParentForm(); form != nullptr && Showing()) form->MarkPresented(VisibleFormRect());
     return *FCanvas;
 }
 

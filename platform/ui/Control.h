@@ -117,8 +117,8 @@ public:
     const std::string& Text() const { return FCaption; }
     void SetText(const std::string& text) { SetCaption(text); }
 
-    // The canvas for drawing on this control now (also from event handlers); what is drawn reaches
-    // the screen after the current batch of events.
+    // The canvas for drawing on this control now (also from event handlers); what is drawn, and
+    // only that, reaches the screen after the current batch of events.
     TCanvas& Canvas();
 
     // Marks the control's area for painting after the current batch.

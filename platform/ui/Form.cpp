@@ -12,6 +12,51 @@ TRect UnionRect(const TRect& a, const TRect& b) {
                 std::max(a.Bottom, b.Bottom));
 }
 
+namespace {
+long long Area(const TRect& r) {
+    return r.IsEmpty() ? 0 : static_cast<long long>(r.Width()) * r.Height();
+}
+
+// What joining two rectangles would present beyond the pixels of the two.
+long long JoiningWaste(const TRect& a, const TRect& b) {
+    return Area(UnionRect(a, b)) - Area(a) - Area(b) + Area(a.Intersect(b));
+}
+} // namespace
+
+void AddToRegion(std::vector<TRect>& region, const TRect& rect, std::size_t maxRects) {
+    if (rect.IsEmpty()) return;
+    TRect r = rect;
+    // Join with every rectangle that costs nothing to join, as often as a join makes another free.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (auto it = region.begin(); it != region.end(); ++it) {
+            if (JoiningWaste(r, *it) <= 0) {
+                r = UnionRect(r, *it);
+                region.erase(it);
+                joined = true;
+                break;
+            }
+        }
+    }
+    region.push_back(r);
+    while (region.size() > std::max<std::size_t>(maxRects, 1)) {
+        std::size_t bestA = 0, bestB = 1;
+        long long best = JoiningWaste(region[0], region[1]);
+        for (std::size_t a = 0; a < region.size(); ++a) {
+            for (std::size_t b = a + 1; b < region.size(); ++b) {
+                const long long waste = JoiningWaste(region[a], region[b]);
+                if (waste < best) {
+                    best = waste;
+                    bestA = a;
+                    bestB = b;
+                }
+            }
+        }
+        region[bestA] = UnionRect(region[bestA], region[bestB]);
+        region.erase(region.begin() + static_cast<std::ptrdiff_t>(bestB));
+    }
+}
+
 TForm::TForm(TComponent* owner) : TWinControl(owner), FSurface(0, 0, pf32bit) {
     TControl::SetVisible(false);
     SetColor(clBtnFace);
@@ -269,8 +314,7 @@ void TForm::InvalidateFormRect(const TRect& rect) {
 }
 
 void TForm::MarkPresented(const TRect& rect) {
-    TRect r = rect.Intersect(ClientRect());
-    if (!r.IsEmpty()) FDirty = UnionRect(FDirty, r);
+    AddToRegion(FDirty, rect.Intersect(ClientRect()), MaxDirtyRects);
 }
 
 void TForm::PaintInvalid() {
@@ -287,10 +331,10 @@ void TForm::PaintInvalid() {
     PaintControls(region, nullptr);
 }
 
-TRect TForm::TakeDirty() {
-    TRect d = FDirty;
-    FDirty = TRect{};
-    return d;
+std::vector<TRect> TForm::TakeDirty() {
+    std::vector<TRect> dirty;
+    dirty.swap(FDirty);
+    return dirty;
 }
 
 void TForm::Paint() {

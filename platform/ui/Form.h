@@ -5,6 +5,7 @@
 #include "platform/ui/WinControl.h"
 
 #include <functional>
+#include <vector>
 
 enum TPosition : std::uint8_t { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter };
 
@@ -78,13 +79,18 @@ public:
     void DispatchKeyUp(WORD key, TShiftState shift);
     void DispatchText(const std::string& text);
 
-    // Painting and presentation, for the application's loop.
+    // Painting and presentation, for the application's loop. What was drawn since the last
+    // presentation is kept as a few rectangles (see TakeDirty).
     void InvalidateFormRect(const TRect& rect);
     void MarkPresented(const TRect& rect);
-    // Paints what is invalid now; answers the region that changed since the last presentation and
-    // forgets it.
+    // Paints what is invalid now.
     void PaintInvalid();
-    TRect TakeDirty();
+    // The rectangles drawn since the last presentation, at most MaxDirtyRects of them, and
+    // forgets them. Rectangles that touch or overlap are joined when their bounding box covers no
+    // more than the two do; beyond MaxDirtyRects the two whose bounding box adds least are joined.
+    // So a few cells drawn apart present as themselves, a row of them as one strip.
+    std::vector<TRect> TakeDirty();
+    static constexpr std::size_t MaxDirtyRects = 8;
     // A new client size reported by the window system (the user resized the window).
     void ClientResized(int width, int height);
     // Whether the window has been created (shown once); resize events start from then on.
@@ -114,10 +120,12 @@ private:
     TModalResult FModalResult = mrNone;
     TWinControl* FActiveControl = nullptr;
     TRect FInvalid;
-    TRect FDirty;
+    std::vector<TRect> FDirty;
     bool FHandleAllocated = false;
     bool FSizeFromWindow = false;
 };
 
 // Smallest rectangle holding both (an empty one adds nothing).
 TRect UnionRect(const TRect& a, const TRect& b);
+// Adds a rectangle to a short list of rectangles by the joining rules of TForm::TakeDirty.
+void AddToRegion(std::vector<TRect>& region, const TRect& rect, std::size_t maxRects);

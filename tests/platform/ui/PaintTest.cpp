@@ -2,9 +2,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PaintBox.h"
 #include "platform/ui/Panel.h"
+#include "platform/ui/Timer.h"
 #include "tests/kit/UiKit.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 class PaintTest : public ::testing::Test {
@@ -102,4 +106,118 @@ TEST_F(PaintTest, ResizingTheFormRealignsAndRepaintsEverything) {
     EXPECT_EQ(panel->Width(), 260);
     EXPECT_EQ(kit.Pixel(*form, 250, 5), clNavy);
     EXPECT_EQ(kit.Pixel(*form, 250, 100), clGray);
+}
+
+namespace {
+// A window-sized paint box whose handlers draw cells, as a board does from its timer ticks.
+class PresentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kit.App().CreateForm(form);
+        form->SetClientWidth(1000);
+        form->SetClientHeight(700);
+        box = TComponent::Create<TPaintBox>(form);
+        box->SetParent(form);
+        box->SetBounds(4, 121, 992, 574);
+        box->OnPaint = [this](TObject*) {
+            box->Canvas().Brush.Color = clSilver;
+            box->Canvas().FillRect(box->ClientRect());
+        };
+        timer = TComponent::Create<TTimer>(form);
+        timer->SetInterval(5);
+        timer->SetEnabled(false);
+        timer->OnTimer = [this](TObject*) {
+            for (const TRect& cell : cells) {
+                box->Canvas().Brush.Color = clRed;
+                box->Canvas().FillRect(cell);
+            }
+        };
+        form->Show();
+        kit.Run();
+        kit.Backend().ClearPresented();
+    }
+
+    // Runs one tick that draws `drawn` (paint-box coordinates) and answers what it presented.
+    std::vector<TRect> Tick(std::vector<TRect> drawn) {
+        cells = std::move(drawn);
+        timer->SetEnabled(true);
+        kit.Advance(5).Run();
+        timer->SetEnabled(false);
+        const auto& presented = kit.Backend().Presented();
+        EXPECT_EQ(presented.size(), 1u) << "one presentation a batch";
+        std::vector<TRect> rects = presented.empty() ? std::vector<TRect>{} : presented.back().Rects;
+        kit.Backend().ClearPresented();
+        return rects;
+    }
+
+    static long long Area(const std::vector<TRect>& rects) {
+        long long a = 0;
+        for (const TRect& r : rects) {
+            a += static_cast<long long>(r.Width()) * r.Height();
+        }
+        return a;
+    }
+
+    TUiKit kit;
+    TForm* form = nullptr;
+    TPaintBox* box = nullptr;
+    TTimer* timer = nullptr;
+    std::vector<TRect> cells;
+};
+
+TRect OnForm(const TRect& boxRect) {
+    return boxRect.Offset(4, 121);
+}
+} // namespace
+
+TEST_F(PresentTest, OneSmallDrawOnALargeBoxPresentsThatRectangleOnly) {
+    const TRect cell = Bounds(330, 400, 66, 57);
+    EXPECT_EQ(Tick({cell}), std::vector<TRect>{OnForm(cell)});
+    // Drawn partly outside the box: only the part on the box is drawn, and presented.
+    EXPECT_EQ(Tick({Bounds(960, 540, 66, 57)}), std::vector<TRect>{OnForm(Rect(960, 540, 992, 574))});
+}
+
+TEST_F(PresentTest, DrawsOfOneBatchPresentNoMoreThanWasDrawn) {
+    struct Case {
+        const char* What;
+        std::vector<TRect> Cells;
+        std::size_t MaxRects;
+    };
+    std::vector<TRect> row, scattered;
+    for (int c = 0; c < 15; ++c) {
+        row.push_back(Bounds(1 + c * 66, 460, 66, 57));
+        scattered.push_back(Bounds(1 + c * 66, (c * 7 % 10) * 57, 66, 57));
+    }
+    const Case cases[] = {
+        {"two cells far apart", {Bounds(1, 0, 66, 57), Bounds(925, 517, 66, 57)}, 2},
+        {"a column of falling cells",
+         {Bounds(67, 58, 66, 57), Bounds(67, 115, 66, 57), Bounds(67, 172, 66, 57)},
+         1},
+        {"a whole row", row, 1},
+        {"the same cell twice", {Bounds(199, 229, 66, 57), Bounds(199, 229, 66, 57)}, 1},
+        {"cells all over the board", scattered, TForm::MaxDirtyRects},
+    };
+    for (const Case& c : cases) {
+        std::vector<TRect> drawn;
+        long long drawnArea = 0;
+        for (const TRect& cell : c.Cells) {
+            drawn.push_back(OnForm(cell));
+            if (std::find(drawn.begin(), drawn.end() - 1, drawn.back()) == drawn.end() - 1) {
+                drawnArea += static_cast<long long>(cell.Width()) * cell.Height();
+            }
+        }
+        const std::vector<TRect> presented = Tick(c.Cells);
+        EXPECT_LE(presented.size(), c.MaxRects) << c.What;
+        for (const TRect& d : drawn) {
+            const bool covered = std::any_of(presented.begin(), presented.end(),
+                                             [&](const TRect& p) { return p.Intersect(d) == d; });
+            EXPECT_TRUE(covered) << c.What << ": a drawn cell was not presented";
+        }
+        if (c.MaxRects < TForm::MaxDirtyRects) {
+            EXPECT_EQ(Area(presented), drawnArea) << c.What << ": presented more than was drawn";
+        } else {
+            // More pieces than the list holds: some are joined, still far less than the box.
+            EXPECT_LT(Area(presented), 992LL * 574 / 2) << c.What;
+        }
+    }
 }
