@@ -65,7 +65,7 @@ THeadlessBackend::TWindow& THeadlessBackend::Window(const TForm& form) {
     for (TWindow& w : FWindows) {
         if (w.Form == &form) return w;
     }
-    FWindows.push_back(TWindow{&form, false, form.Caption(), nullptr});
+    FWindows.push_back(TWindow{&form, false, form.Caption(), nullptr, TPoint{0, 0}});
     return FWindows.back();
 }
 
@@ -97,6 +97,16 @@ void THeadlessBackend::ShowWindow(TForm& form, TForm* modalOwner) {
     w.Shown = true;
     w.Caption = form.Caption();
     w.Owner = modalOwner;
+    w.MinimumSize = TPoint{form.MinClientWidth(), form.MinClientHeight()};
+}
+
+void THeadlessBackend::SetMinimumClientSize(TForm& form, int clientWidth, int clientHeight) {
+    Window(form).MinimumSize = TPoint{clientWidth, clientHeight};
+}
+
+TPoint THeadlessBackend::MinimumClientSize(const TForm& form) const {
+    const TWindow* w = FindWindow(form);
+    return w != nullptr ? w->MinimumSize : TPoint{0, 0};
 }
 
 void THeadlessBackend::HideWindow(TForm& form) {

@@ -49,6 +49,8 @@ public:
     const std::string& WindowCaption(const TForm& form) const;
     const TForm* TransientOwner(const TForm& form) const;
     const TForm* FocusedWindow() const { return FFocused; }
+    // The minimum client size the window was last given (0 x 0 when none).
+    TPoint MinimumClientSize(const TForm& form) const;
     const TBitmap* Icon() const { return FIcon; }
 
     TClock& Clock() override { return FClock; }
@@ -57,6 +59,7 @@ public:
     void DestroyWindow(TForm& form) override;
     void SetCaption(TForm& form, const std::string& caption) override;
     void SetWindowBounds(TForm& form, int left, int top, int clientWidth, int clientHeight) override;
+    void SetMinimumClientSize(TForm& form, int clientWidth, int clientHeight) override;
     void ActivateWindow(TForm& form) override;
     void SetIcon(const TBitmap* icon) override { FIcon = icon; }
     void Present(TForm& form, std::span<const TRect> rects) override;
@@ -80,6 +83,7 @@ private:
         bool Shown = false;
         std::string Caption;
         const TForm* Owner = nullptr;
+        TPoint MinimumSize{0, 0};
     };
     void Enqueue(TItem item);
     TItem TakeFront();

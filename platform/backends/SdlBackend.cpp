@@ -27,6 +27,7 @@ public:
     void DestroyWindow(TForm& form) override;
     void SetCaption(TForm& form, const std::string& caption) override;
     void SetWindowBounds(TForm& form, int left, int top, int clientWidth, int clientHeight) override;
+    void SetMinimumClientSize(TForm& form, int clientWidth, int clientHeight) override;
     void ActivateWindow(TForm& form) override;
     void SetIcon(const TBitmap* icon) override;
     void Present(TForm& form, std::span<const TRect> rects) override;
@@ -250,6 +251,8 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
         SDL_SetWindowSize(window, std::max(1, form.ClientWidth()), std::max(1, form.ClientHeight()));
         SDL_SetWindowPosition(window, x, y);
     }
+    // Also clears the minimum a reused window had for its earlier form.
+    SDL_SetWindowMinimumSize(window, std::max(1, form.MinClientWidth()), std::max(1, form.MinClientHeight()));
     if (modalOwner != nullptr) {
         if (SDL_Window* owner = WindowOf(*modalOwner)) SDL_SetWindowModalFor(window, owner);
     }
@@ -281,6 +284,13 @@ void TSdlBackend::SetWindowBounds(TForm& form, int left, int top, int clientWidt
     SDL_SetWindowSize(window, std::max(1, clientWidth), std::max(1, clientHeight));
     SDL_SetWindowPosition(window, left + form.NonClientWidth() / 2,
                           top + form.NonClientHeight() - form.NonClientWidth() / 2);
+}
+
+void TSdlBackend::SetMinimumClientSize(TForm& form, int clientWidth, int clientHeight) {
+    // SDL's minimum is of the client area, as ours; it takes 1 for "no limit".
+    if (SDL_Window* window = WindowOf(form)) {
+        SDL_SetWindowMinimumSize(window, std::max(1, clientWidth), std::max(1, clientHeight));
+    }
 }
 
 void TSdlBackend::ActivateWindow(TForm& form) {

@@ -62,6 +62,9 @@ public:
     virtual void SetCaption(TForm& form, const std::string& caption) = 0;
     // Moves and sizes a shown window: client size, position of its top-left corner on the screen.
     virtual void SetWindowBounds(TForm& form, int left, int top, int clientWidth, int clientHeight) = 0;
+    // The smallest client size the user may give the window (0: no limit that way); a shown
+    // window takes the form's own at once.
+    virtual void SetMinimumClientSize(TForm& form, int clientWidth, int clientHeight) = 0;
     // Raises the window and gives it the keyboard focus.
     virtual void ActivateWindow(TForm& form) = 0;
     // Sets the picture of every window's icon (null: none).

@@ -147,7 +147,21 @@ void TForm::ResizeSurface() {
     }
 }
 
+void TForm::SetMinClientSize(int width, int height) {
+    FMinClientWidth = std::max(0, width);
+    FMinClientHeight = std::max(0, height);
+    // Told before the bounds grow, so the window system never sees the window below its minimum.
+    if (Visible() && Application != nullptr) {
+        Application->Backend().SetMinimumClientSize(*this, FMinClientWidth, FMinClientHeight);
+    }
+    SetBounds(Left(), Top(), Width(), Height());
+}
+
 void TForm::SetBounds(int left, int top, int width, int height) {
+    if (!FSizeFromWindow) {
+        if (FMinClientWidth > 0) width = std::max(width, FMinClientWidth + NonClientWidth());
+        if (FMinClientHeight > 0) height = std::max(height, FMinClientHeight + NonClientHeight());
+    }
     bool resized = width != Width() || height != Height();
     bool moved = left != Left() || top != Top();
     // A form's own bounds are on the screen: nothing of its surface is invalid because it moved.

@@ -47,6 +47,13 @@ public:
     // Width and height of the frame and caption around the client area.
     int NonClientWidth() const;
     int NonClientHeight() const;
+    // The smallest client area (0: no limit that way). The program's own sizing is held at it and
+    // the window system is told, so the user cannot make the window smaller. A smaller size that
+    // the window system reports all the same (a window manager may force one) still reaches the
+    // form as it is, with its resize event: a layout must cope with any size.
+    int MinClientWidth() const { return FMinClientWidth; }
+    int MinClientHeight() const { return FMinClientHeight; }
+    void SetMinClientSize(int width, int height);
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
@@ -123,6 +130,8 @@ private:
     std::vector<TRect> FDirty;
     bool FHandleAllocated = false;
     bool FSizeFromWindow = false;
+    int FMinClientWidth = 0;
+    int FMinClientHeight = 0;
 };
 
 // Smallest rectangle holding both (an empty one adds nothing).

@@ -130,6 +130,16 @@ TUiKit& TUiKit::CloseBox(TForm* form) {
     return Push(bekClose, form);
 }
 
+TUiKit& TUiKit::Resize(TForm* form, int clientWidth, int clientHeight) {
+    TBackendEvent e;
+    e.Kind = bekResize;
+    e.Window = form;
+    e.Width = clientWidth;
+    e.Height = clientHeight;
+    FBackend->PushEvent(e);
+    return *this;
+}
+
 TUiKit& TUiKit::Quit() {
     return Push(bekQuit, nullptr);
 }

@@ -53,6 +53,8 @@ public:
 
     // The window's close box; a termination request from the system.
     TUiKit& CloseBox(TForm* form);
+    // The window system gives the window a new client size (the user dragged its frame).
+    TUiKit& Resize(TForm* form, int clientWidth, int clientHeight);
     TUiKit& Quit();
 
     // Lets virtual time pass; the timers due meanwhile tick at their times.

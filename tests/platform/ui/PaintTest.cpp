@@ -221,3 +221,42 @@ TEST_F(PresentTest, DrawsOfOneBatchPresentNoMoreThanWasDrawn) {
         }
     }
 }
+
+TEST_F(PaintTest, TheMinimumClientSizeHoldsTheProgramButAForcedSmallerSizeStillArrives) {
+    int resizes = 0;
+    form->OnResize = [&](TObject*) { ++resizes; };
+    // Set on a shown window: it grows at once and the window system is told.
+    form->SetMinClientSize(220, 150);
+    EXPECT_EQ(form->ClientWidth(), 220);
+    EXPECT_EQ(form->ClientHeight(), 150);
+    EXPECT_EQ(kit.Backend().MinimumClientSize(*form), (TPoint{220, 150}));
+    form->SetClientWidth(100);
+    form->SetBounds(form->Left(), form->Top(), 10, 10);
+    EXPECT_EQ(form->ClientWidth(), 220);
+    EXPECT_EQ(form->ClientHeight(), 150);
+
+    // A window manager may force the window smaller: the form takes the size, lays out and paints.
+    resizes = 0;
+    for (const TPoint size : {TPoint{120, 60}, TPoint{0, 0}, TPoint{1, 300}, TPoint{260, 200}}) {
+        kit.Resize(form, size.X, size.Y).Run();
+        EXPECT_EQ(form->ClientWidth(), size.X);
+        EXPECT_EQ(form->ClientHeight(), size.Y);
+        EXPECT_EQ(form->Surface().Width(), size.X);
+        EXPECT_EQ(panel->Width(), size.X);
+    }
+    EXPECT_EQ(resizes, 4);
+    EXPECT_EQ(kit.Pixel(*form, 250, 5), clNavy);
+    EXPECT_EQ(kit.Pixel(*form, 250, 150), clGray);
+
+    // No minimum: the program may make it as small as it likes, and a window shown later is told.
+    form->SetMinClientSize(0, 0);
+    form->SetClientWidth(90);
+    EXPECT_EQ(form->ClientWidth(), 90);
+    EXPECT_EQ(kit.Backend().MinimumClientSize(*form), (TPoint{0, 0}));
+    TForm* other = nullptr;
+    kit.App().CreateForm(other);
+    other->SetMinClientSize(300, 200);
+    EXPECT_EQ(other->ClientWidth(), 300);
+    other->Show();
+    EXPECT_EQ(kit.Backend().MinimumClientSize(*other), (TPoint{300, 200}));
+}
