@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -126,9 +127,21 @@ void TStringList::SetText(std::string_view text) {
     const auto nul = text.find('\0');
     if (nul != std::string_view::npos) text = text.substr(0, nul);
     std::vector<std::string> lines;
+    // At most one line per line end, and one more: a file of nothing but line ends is then one
+    // allocation, not a series of ever larger copies.
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r') +
+                                           std::count(text.begin(), text.end(), '\n')) +
+                  1);
+    // The next CR and the next LF are each looked up (with memchr) only once the scan has passed
+    // them: linear in the text whichever line ends it uses, where asking for "CR or LF" byte by
+    // byte made a 1 MiB file cost tens of milliseconds at start-up.
+    std::size_t nextCr = text.find('\r');
+    std::size_t nextLf = text.find('\n');
     std::size_t start = 0;
     while (start < text.size()) {
-        const auto end = text.find_first_of("\r\n", start);
+        if (nextCr < start) nextCr = text.find('\r', start);
+        if (nextLf < start) nextLf = text.find('\n', start);
+        const std::size_t end = std::min(nextCr, nextLf);
         if (end == std::string_view::npos) {
             lines.emplace_back(text.substr(start));
             break;
