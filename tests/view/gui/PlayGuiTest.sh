@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Plays one whole game of the built program in a real window under a private Xvfb, by looking at the
+# screen (screen_player.py), until no group is left; then checks the end banner, the hall of fame
+# opening by itself and closing on a key, the exit by Escape and Enter, and the one result line in
+# "Scores.tbl": the pieces removed, the seconds played, the date and the name typed, in CP1251.
+set -euo pipefail
+app=$(realpath "$1")
+source "$(dirname "$0")/common.sh"
+
+start_xvfb 1920x1080
+start_app
+wait_named "Имя игрока" >/dev/null
+type_russian "вася"
+xdotool key Return
+wait_windows 1
+
+# --- A whole game, a double-click at a time. Meanwhile a watcher notes when the hall of fame first
+# shows, so that its delay after the end is measured apart from the player's own work.
+(
+    for _ in $(seq 4000); do
+        [ -n "$(window_named "Доска почёта")" ] && date +%s.%N >"$work/hall-opened" && break
+        sleep 0.05
+    done
+) &
+helpers="$helpers $!"
+click_client "$main" 78 28
+started=$(date +%s)
+result=$("$py" "$player" play --timeout 150 ${BRUM_GUI_SHOTS:+--end-shot "$BRUM_GUI_SHOTS/end-banner.png"}) ||
+    fail "the game could not be played to its end"
+finished=$(date +%s)
+echo "played: $result" | cut -c1-300
+removed=$(field "$result" removed)
+case "$(field "$result" outcome)" in
+stuck | cleared) ;;
+*) fail "the player stopped with groups left on the board" ;;
+esac
+[ "$removed" -ge 2 ] || fail "no piece was removed"
+
+# --- The banner: red text over the upper half of the board, seen on the screen where the board
+# came to rest (the hall of fame covers the middle of it a second later).
+start_red=$(field "$result" start_red)
+end_red=$(field "$result" end.red)
+echo "red pixels in the board's upper half: $start_red before the first move, $end_red at the end"
+[ "$start_red" -lt 1500 ] || fail "the board showed $start_red red pixels before the game ended"
+[ "$end_red" -ge 1500 ] || fail "the end shows only $end_red red pixels in the upper half of the board: no banner"
+
+# --- The hall of fame opens by itself about a second after the end, with our result highlighted
+# on its first row; any key closes it.
+hall=$(wait_named "Доска почёта" 5)
+for _ in $(seq 20); do [ -s "$work/hall-opened" ] && break; sleep 0.1; done
+delay=$("$py" -c 'import sys; print(round(float(sys.argv[1]) - float(sys.argv[2]), 2))' \
+    "$(cat "$work/hall-opened")" "$(field "$result" end.seen_at)")
+echo "the hall of fame showed $delay s after the player first saw the board at rest"
+# The player sees the end within a capture or two; the dialog follows one second after the end.
+"$py" -c 'import sys; sys.exit(float(sys.argv[1]) > 2.5)' "$delay" ||
+    fail "the hall of fame showed $delay s after the end was seen, expected about one second"
+sleep 0.3
+shot hall-of-fame
+# The first row's band runs from y = 49 to 75 of the table, which starts at (16, 128); left of the
+# name it is plain lime.
+band=$("$py" "$player" ink --window "$hall" --rect 17,178,8,24)
+[ "$(field "$band" ground)" = "[0, 255, 0]" ] ||
+    fail "the hall of fame does not highlight its first row: $band"
+xdotool key space
+for _ in $(seq 30); do [ -z "$(window_named "Доска почёта")" ] && break; sleep 0.1; done
+[ -z "$(window_named "Доска почёта")" ] || fail "a key did not close the hall of fame"
+
+# --- Leave, and find the one result.
+leave_with_escape_enter
+"$py" - "$work/run/Scores.tbl" "$removed" "$((finished - started + 1))" <<'EOF' ||
+import sys, time
+data = open(sys.argv[1], "rb").read()
+removed, most_seconds = int(sys.argv[2]), min(180, int(sys.argv[3]))
+lines = data.split(b"\r\n")
+if len(lines) != 2 or lines[1] != b"" or b"\n" in lines[0] or b"\r" in lines[0]:
+    sys.exit(f"expected one line ending in CR LF, found {data!r}")
+line = lines[0]
+score, seconds, date, name = line[0:3], line[3:6], line[6:14], line[14:]
+problems = []
+if score != b"%03d" % removed:
+    problems.append(f"score field {score!r}, expected the {removed} pieces removed")
+if not seconds.isdigit() or not 1 <= int(seconds) <= most_seconds:
+    problems.append(f"seconds field {seconds!r}, expected 001 to {most_seconds:03d}")
+today = time.localtime()
+if len(date) != 8 or not all(time.strftime(f, today).encode() in date for f in ("%d", "%m", "%y")):
+    problems.append(f"date field {date!r} is not today's date in 8 characters")
+if name != "ВАСЯ".encode("cp1251"):
+    problems.append(f"name {name!r}, expected ВАСЯ in CP1251, {'ВАСЯ'.encode('cp1251')!r}")
+if problems:
+    sys.exit(f"line {line!r}: " + "; ".join(problems))
+print(f"result line: {line!r}")
+EOF
+    fail "Scores.tbl does not hold the game's result"
+echo "play passed"

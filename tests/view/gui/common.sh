@@ -1,0 +1,138 @@
+# Shared steps of the game's real-window tests, sourced by them: a private Xvfb, the program copied
+# into a fresh folder, finding its windows, typing, screenshots, and an orderly end.
+# Needs: app (the built program), and sets work, xvfb, apppid, DISPLAY.
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+player="$here/screen_player.py"
+# Debian's python3 (tools/deps.sh installs it) when there is one: a version manager's shim earlier
+# on the PATH can cost half a second a start, and these tests start Python often.
+py=python3
+[ -x /usr/bin/python3 ] && py=/usr/bin/python3
+work=$(mktemp -d)
+xvfb=""
+apppid=""
+helpers="" # background jobs of the test itself
+failures=0
+
+cleanup() {
+    local pid
+    for pid in $helpers $apppid $xvfb; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
+    return 0
+}
+trap cleanup EXIT
+
+# A screenshot kept where BRUM_GUI_SHOTS names a folder (for a person to look at), else nowhere.
+shot() { # name
+    [ -n "${BRUM_GUI_SHOTS:-}" ] || return 0
+    mkdir -p "$BRUM_GUI_SHOTS"
+    import -window root "$BRUM_GUI_SHOTS/$1.png"
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    shot "failure-$(date +%H%M%S)"
+    [ -s "$work/app.err" ] && sed 's/^/  program: /' "$work/app.err" >&2
+    exit 1
+}
+
+# A fault that leaves the rest worth checking: reported now, the test fails at its end.
+expect() { # condition-text message
+    if ! eval "$1"; then
+        echo "FAIL: $2" >&2
+        failures=$((failures + 1))
+    fi
+}
+
+start_xvfb() { # WIDTHxHEIGHT
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -f "$work/display"
+    # The server picks a display number nobody uses and tells it on a file descriptor.
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    local disp
+    disp=$(head -1 "$work/display")
+    [ -n "$disp" ] || fail "Xvfb did not start"
+    export DISPLAY=":$disp"
+}
+
+windows() { xdotool search --onlyvisible --class brumziki 2>/dev/null || true; }
+# The program's visible window with this title (xdotool's own title search misses Cyrillic).
+window_named() {
+    local w
+    for w in $(windows); do
+        [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && echo "$w" && return 0
+    done
+    return 0
+}
+wait_windows() { # count [seconds]
+    local tries=$(((${2:-10}) * 10))
+    for _ in $(seq "$tries"); do [ "$(windows | wc -l)" -eq "$1" ] && return 0; sleep 0.1; done
+    fail "expected $1 window(s) of the program, have $(windows | wc -l)"
+}
+wait_named() { # title [seconds]: prints the window id
+    local tries=$(((${2:-10}) * 10)) id
+    for _ in $(seq "$tries"); do
+        id=$(window_named "$1")
+        [ -n "$id" ] && echo "$id" && return 0
+        sleep 0.1
+    done
+    fail "no window '$1' appeared"
+}
+geometry() { # window: sets X Y WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+}
+
+# The program in a fresh folder of its own, so its "Scores.tbl" starts absent.
+start_app() {
+    mkdir -p "$work/run"
+    rm -f "$work/run/Scores.tbl"
+    cp "$app" "$work/run/brumziki"
+    (cd "$work/run" && exec ./brumziki >"$work/app.out" 2>"$work/app.err") &
+    apppid=$!
+    # The main window and the name dialog over it.
+    wait_windows 2
+    main=$(window_named "Брумзики")
+    [ -n "$main" ] || fail "no main window titled Брумзики"
+}
+
+# Cyrillic is typed on a Russian layout, as a user would switch: letting xdotool remap keys on the
+# fly instead loses keys.
+type_russian() { # text
+    setxkbmap -layout ru
+    sleep 0.2
+    xdotool type --delay 60 "$1"
+    setxkbmap -layout us
+    sleep 0.2
+}
+
+click_client() { # window x y: one left click at a point of the window's client area
+    geometry "$1"
+    xdotool mousemove $((X + $2)) $((Y + $3)) sleep 0.05 click 1
+}
+
+# A field of the player's JSON output, by a dotted path (end.red); lists and objects as JSON.
+field() { # json path
+    "$py" - "$1" "$2" <<'EOF'
+import json, sys
+value = json.loads(sys.argv[1])
+for key in sys.argv[2].split("."):
+    value = value[key]
+print(json.dumps(value) if isinstance(value, (list, dict)) else value)
+EOF
+}
+
+# Escape asks the exit question (its default answer is Yes), Enter answers it: the program ends.
+leave_with_escape_enter() {
+    xdotool key Escape
+    wait_windows 2 5
+    xdotool key Return
+    for _ in $(seq 100); do kill -0 "$apppid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$apppid" 2>/dev/null && fail "the program did not end after Escape and Enter"
+    local code=0
+    wait "$apppid" || code=$?
+    apppid=""
+    [ "$code" -eq 0 ] || fail "the program ended with exit code $code"
+    [ -f "$work/run/Scores.tbl" ] || fail "the program left no Scores.tbl beside itself"
+}
