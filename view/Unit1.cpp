@@ -79,7 +79,7 @@ TForm1::TForm1(TComponent* owner)
         .Field("Timer1", Timer1)
         .Field("SelTimer", SelTimer);
     ReadForm(*this, "Unit1.dfm", bindings, FindAsset);
-    // MINSIZE SetMinClientSize(MinClientWidth, MinClientHeight);
+    SetMinClientSize(SmallestClientWidth, SmallestClientHeight);
 }
 
 TForm1::~TForm1() = default;

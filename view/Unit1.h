@@ -62,8 +62,8 @@ public:
     static std::function<std::string()> ProgramFolder;
 
     // The smallest client area: the whole top panel and cells of at least 20 x 20 pixels.
-    static constexpr int MinClientWidth = 800;
-    static constexpr int MinClientHeight = 121 + 5 + TBoard::FullRowCount * 20;
+    static constexpr int SmallestClientWidth = 800;
+    static constexpr int SmallestClientHeight = 121 + 5 + TBoard::FullRowCount * 20;
 
     // Event handlers, bound by name from the description.
     void FormCreate(TObject* Sender);

@@ -323,6 +323,30 @@ TEST_F(MainWindowTest, TheWindowOpensAtTheTopLeftCornerSizedToTheScreen) {
     EXPECT_EQ(Form1->ClientWidth(), 1000);
     EXPECT_EQ(Form1->ClientHeight(), 700);
     EXPECT_EQ(Form1->Caption(), "Брумзики");
+    EXPECT_EQ(Form1->MinClientWidth(), TForm1::SmallestClientWidth);
+    EXPECT_EQ(Form1->MinClientHeight(), 121 + 5 + 10 * 20);
+}
+
+TEST_F(MainWindowTest, AWindowForcedBelowItsMinimumNeitherDrawsNorTakesClicksWithoutCells) {
+    StartAndName();
+    NewGame();
+    // A window manager may still force a size the window did not ask for: cells of 0 pixels.
+    TBackendEvent resize;
+    resize.Kind = bekResize;
+    resize.Window = Form1;
+    resize.Width = 14;
+    resize.Height = 130;
+    kit.Backend().PushEvent(resize);
+    kit.Click(Form1, 5, 124).Advance(600).Run();
+    EXPECT_EQ(Form1->CellWidth(), 0);
+    EXPECT_TRUE(Form1->Game().Selection().Empty());
+    // Back to a playable size, the board is whole again.
+    resize.Width = 1000;
+    resize.Height = 700;
+    kit.Backend().PushEvent(resize);
+    kit.Run();
+    EXPECT_EQ(Form1->CellWidth(), 66);
+    ExpectBoardAsDrawn();
 }
 
 } // namespace
