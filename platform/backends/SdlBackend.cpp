@@ -54,6 +54,9 @@ private:
     const TBitmap* FIcon = nullptr;
 };
 
+// Keys by their place on the keyboard (shortcuts work whatever the layout), as the codes the
+// system gives those places on a US keyboard. Every key has a code: one without a code of its own
+// arrives as VK_UNMAPPED, so "any key" means any key.
 WORD VirtualKey(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
         return static_cast<WORD>('A' + (code - SDL_SCANCODE_A));
@@ -64,6 +67,9 @@ WORD VirtualKey(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
         return static_cast<WORD>(VK_F1 + (code - SDL_SCANCODE_F1));
     }
+    if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24) {
+        return static_cast<WORD>(VK_F13 + (code - SDL_SCANCODE_F13));
+    }
     if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
         return static_cast<WORD>(VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1));
     }
@@ -71,15 +77,19 @@ WORD VirtualKey(SDL_Scancode code) {
     case SDL_SCANCODE_0:
         return '0';
     case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
     case SDL_SCANCODE_KP_ENTER:
         return VK_RETURN;
     case SDL_SCANCODE_ESCAPE:
         return VK_ESCAPE;
     case SDL_SCANCODE_BACKSPACE:
+    case SDL_SCANCODE_KP_BACKSPACE:
         return VK_BACK;
     case SDL_SCANCODE_TAB:
+    case SDL_SCANCODE_KP_TAB:
         return VK_TAB;
     case SDL_SCANCODE_SPACE:
+    case SDL_SCANCODE_KP_SPACE:
         return VK_SPACE;
     case SDL_SCANCODE_MINUS:
         return VK_OEM_MINUS;
@@ -90,6 +100,8 @@ WORD VirtualKey(SDL_Scancode code) {
     case SDL_SCANCODE_RIGHTBRACKET:
         return VK_OEM_6;
     case SDL_SCANCODE_BACKSLASH:
+    case SDL_SCANCODE_NONUSHASH: // the same key of ISO keyboards
+    case SDL_SCANCODE_INTERNATIONAL3:
         return VK_OEM_5;
     case SDL_SCANCODE_SEMICOLON:
         return VK_OEM_1;
@@ -103,8 +115,14 @@ WORD VirtualKey(SDL_Scancode code) {
         return VK_OEM_PERIOD;
     case SDL_SCANCODE_SLASH:
         return VK_OEM_2;
+    case SDL_SCANCODE_NONUSBACKSLASH:
+    case SDL_SCANCODE_INTERNATIONAL1:
+        return VK_OEM_102;
     case SDL_SCANCODE_CAPSLOCK:
         return VK_CAPITAL;
+    case SDL_SCANCODE_PRINTSCREEN:
+    case SDL_SCANCODE_SYSREQ:
+        return VK_SNAPSHOT;
     case SDL_SCANCODE_SCROLLLOCK:
         return VK_SCROLL;
     case SDL_SCANCODE_PAUSE:
@@ -114,6 +132,7 @@ WORD VirtualKey(SDL_Scancode code) {
     case SDL_SCANCODE_HOME:
         return VK_HOME;
     case SDL_SCANCODE_PAGEUP:
+    case SDL_SCANCODE_PRIOR:
         return VK_PRIOR;
     case SDL_SCANCODE_DELETE:
         return VK_DELETE;
@@ -142,7 +161,42 @@ WORD VirtualKey(SDL_Scancode code) {
     case SDL_SCANCODE_KP_0:
         return VK_NUMPAD0;
     case SDL_SCANCODE_KP_PERIOD:
+    case SDL_SCANCODE_KP_DECIMAL:
         return VK_DECIMAL;
+    case SDL_SCANCODE_KP_COMMA:
+    case SDL_SCANCODE_SEPARATOR:
+        return VK_SEPARATOR;
+    case SDL_SCANCODE_KP_EQUALS:
+    case SDL_SCANCODE_KP_EQUALSAS400:
+        return VK_OEM_NEC_EQUAL;
+    case SDL_SCANCODE_KP_CLEAR:
+    case SDL_SCANCODE_CLEAR:
+        return VK_CLEAR;
+    case SDL_SCANCODE_APPLICATION: // the context-menu key
+    case SDL_SCANCODE_MENU:
+        return VK_APPS;
+    case SDL_SCANCODE_EXECUTE:
+        return VK_EXECUTE;
+    case SDL_SCANCODE_HELP:
+        return VK_HELP;
+    case SDL_SCANCODE_SELECT:
+        return VK_SELECT;
+    case SDL_SCANCODE_CRSEL:
+        return VK_CRSEL;
+    case SDL_SCANCODE_EXSEL:
+        return VK_EXSEL;
+    case SDL_SCANCODE_CLEARAGAIN:
+        return VK_OEM_CLEAR;
+    case SDL_SCANCODE_LANG1:
+        return VK_KANA;
+    case SDL_SCANCODE_LANG2:
+        return VK_HANJA;
+    case SDL_SCANCODE_INTERNATIONAL2:
+        return VK_KANA;
+    case SDL_SCANCODE_INTERNATIONAL4:
+        return VK_CONVERT;
+    case SDL_SCANCODE_INTERNATIONAL5:
+        return VK_NONCONVERT;
     case SDL_SCANCODE_LCTRL:
     case SDL_SCANCODE_RCTRL:
         return VK_CONTROL;
@@ -156,8 +210,55 @@ WORD VirtualKey(SDL_Scancode code) {
         return VK_LWIN;
     case SDL_SCANCODE_RGUI:
         return VK_RWIN;
+    case SDL_SCANCODE_MUTE:
+    case SDL_SCANCODE_AUDIOMUTE:
+        return VK_VOLUME_MUTE;
+    case SDL_SCANCODE_VOLUMEDOWN:
+        return VK_VOLUME_DOWN;
+    case SDL_SCANCODE_VOLUMEUP:
+        return VK_VOLUME_UP;
+    case SDL_SCANCODE_AUDIONEXT:
+    case SDL_SCANCODE_AUDIOFASTFORWARD:
+        return VK_MEDIA_NEXT_TRACK;
+    case SDL_SCANCODE_AUDIOPREV:
+    case SDL_SCANCODE_AUDIOREWIND:
+        return VK_MEDIA_PREV_TRACK;
+    case SDL_SCANCODE_AUDIOSTOP:
+        return VK_MEDIA_STOP;
+    case SDL_SCANCODE_AUDIOPLAY:
+        return VK_MEDIA_PLAY_PAUSE;
+    case SDL_SCANCODE_MEDIASELECT:
+        return VK_LAUNCH_MEDIA_SELECT;
+    case SDL_SCANCODE_MAIL:
+        return VK_LAUNCH_MAIL;
+    case SDL_SCANCODE_CALCULATOR:
+        return VK_LAUNCH_APP2;
+    case SDL_SCANCODE_COMPUTER:
+    case SDL_SCANCODE_APP1:
+        return VK_LAUNCH_APP1;
+    case SDL_SCANCODE_APP2:
+        return VK_LAUNCH_APP2;
+    case SDL_SCANCODE_WWW:
+    case SDL_SCANCODE_AC_HOME:
+        return VK_BROWSER_HOME;
+    case SDL_SCANCODE_AC_SEARCH:
+    case SDL_SCANCODE_FIND:
+        return VK_BROWSER_SEARCH;
+    case SDL_SCANCODE_AC_BACK:
+        return VK_BROWSER_BACK;
+    case SDL_SCANCODE_AC_FORWARD:
+        return VK_BROWSER_FORWARD;
+    case SDL_SCANCODE_AC_STOP:
+    case SDL_SCANCODE_STOP:
+        return VK_BROWSER_STOP;
+    case SDL_SCANCODE_AC_REFRESH:
+        return VK_BROWSER_REFRESH;
+    case SDL_SCANCODE_AC_BOOKMARKS:
+        return VK_BROWSER_FAVORITES;
+    case SDL_SCANCODE_SLEEP:
+        return VK_SLEEP;
     default:
-        return 0;
+        return VK_UNMAPPED;
     }
 }
 
@@ -173,6 +274,10 @@ TRect ToRect(const SDL_Rect& r) {
     return Bounds(r.x, r.y, r.w, r.h);
 }
 } // namespace
+
+WORD SdlScancodeToVirtualKey(int scancode) {
+    return VirtualKey(static_cast<SDL_Scancode>(scancode));
+}
 
 std::unique_ptr<TBackend> MakeSdlBackend() {
     return std::make_unique<TSdlBackend>();
@@ -433,7 +538,7 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
         event.Kind = e.type == SDL_KEYDOWN ? bekKeyDown : bekKeyUp;
         event.Key = VirtualKey(e.key.keysym.scancode);
         event.Shift = ShiftOf(e.key.keysym.mod);
-        return event.Window != nullptr && event.Key != 0;
+        return event.Window != nullptr;
     case SDL_TEXTINPUT:
         event.Window = FormOf(e.text.windowID);
         event.Kind = bekText;

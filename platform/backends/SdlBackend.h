@@ -7,3 +7,8 @@
 
 // Opens the display; throws std::runtime_error when no display can be opened.
 std::unique_ptr<TBackend> MakeSdlBackend();
+
+// The virtual-key code the backend gives a key, by its SDL scancode (the key's USB usage number):
+// never 0, since every key press reaches the form (a key without a code of its own as
+// VK_UNMAPPED). Needs no display.
+WORD SdlScancodeToVirtualKey(int scancode);
