@@ -84,147 +84,209 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     Put16(out, v >> 16);
 }
 
+// What the file and info headers say. Height is the number of rows; TopDown tells that the file
+// gave it negative, its rows stored from the top.
+struct TBmpHeader {
+    std::uint32_t DataOffset = 0;
+    std::uint32_t HeaderSize = 0;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+    bool TopDown = false;
+    std::uint32_t Planes = 0;
+    std::uint32_t BitCount = 0;
+    std::uint32_t Compression = BiRgb;
+    std::uint32_t ColorsUsed = 0;
+    std::size_t PaletteEntrySize = 4; // the core header's entries have no fourth byte
+    std::size_t AfterHeader = 0;      // where the palette (or the masks of a 40-byte header) starts
+    std::uint32_t Masks[3] = {0, 0, 0};
+    bool HasMasks = false;
+};
+
+// The 12-byte header of the oldest files: 16-bit sizes, three-byte palette entries.
+void ReadCoreHeader(const TReader& in, TBmpHeader& h) {
+    if (!in.Has(FileHeaderSize, 12)) Fail("truncated header");
+    h.Width = in.U16(18);
+    h.Height = in.U16(20);
+    h.Planes = in.U16(22);
+    h.BitCount = in.U16(24);
+    h.PaletteEntrySize = 3;
+}
+
+// BI_BITFIELDS masks: after a 40-byte header, inside any later one.
+void ReadColourMasks(const TReader& in, TBmpHeader& h) {
+    const std::size_t maskOffset = FileHeaderSize + 40;
+    if (h.HeaderSize == 40) {
+        if (!in.Has(maskOffset, 12)) Fail("truncated colour masks");
+        h.AfterHeader += 12;
+    }
+    for (int i = 0; i < 3; ++i) {
+        h.Masks[i] = in.U32(maskOffset + 4 * static_cast<std::size_t>(i));
+    }
+    h.HasMasks = true;
+}
+
+// The 40-byte header and its later, longer versions, whose first 40 bytes are the same.
+void ReadInfoHeader(const TReader& in, TBmpHeader& h) {
+    if (!in.Has(FileHeaderSize, h.HeaderSize)) Fail("truncated header");
+    h.Width = in.S32(18);
+    h.Height = in.S32(22);
+    h.Planes = in.U16(26);
+    h.BitCount = in.U16(28);
+    h.Compression = in.U32(30);
+    h.ColorsUsed = in.U32(46);
+    if (h.Compression == BiBitfields) ReadColourMasks(in, h);
+}
+
+bool IsInfoHeaderSize(std::uint32_t size) {
+    return size == 40 || size == 52 || size == 56 || size == 64 || size == 108 || size == 124;
+}
+
+TBmpHeader ReadHeaders(const TReader& in) {
+    if (!in.Has(0, FileHeaderSize + 4)) Fail("truncated header");
+    if (in.U8(0) != 'B' || in.U8(1) != 'M') Fail("not a bitmap file (no BM signature)");
+    TBmpHeader h;
+    h.DataOffset = in.U32(10);
+    h.HeaderSize = in.U32(FileHeaderSize);
+    h.AfterHeader = FileHeaderSize + h.HeaderSize;
+    if (h.HeaderSize == 12) {
+        ReadCoreHeader(in, h);
+    } else if (IsInfoHeaderSize(h.HeaderSize)) {
+        ReadInfoHeader(in, h);
+    } else {
+        Fail("unsupported header size " + std::to_string(h.HeaderSize));
+    }
+    h.TopDown = h.Height < 0;
+    if (h.TopDown) h.Height = -h.Height;
+    return h;
+}
+
+// The checks that need no more than the headers, in the order a damaged file meets them.
+void CheckHeader(const TBmpHeader& h) {
+    if (h.Planes != 1) Fail("invalid plane count " + std::to_string(h.Planes));
+    if (h.Width <= 0 || h.Height <= 0) {
+        Fail("invalid size " + std::to_string(h.Width) + " x " + std::to_string(h.Height));
+    }
+    if (h.Width > MaxSide || h.Height > MaxSide) Fail("picture too large");
+    if (h.Compression != BiRgb && h.Compression != BiBitfields) {
+        Fail("unsupported compression " + std::to_string(h.Compression));
+    }
+    if (h.Compression == BiBitfields && h.BitCount != 16 && h.BitCount != 32) {
+        Fail("colour masks with " + std::to_string(h.BitCount) + " bits per pixel");
+    }
+}
+
+// The bitmap's format, and whether its pixels must be taken apart through their masks (Generic)
+// rather than copied row by row as they are stored.
+struct TPixelLayout {
+    TPixelFormat Format = pf32bit;
+    bool Generic = false;
+};
+
+TPixelLayout PixelLayoutOf(const TBmpHeader& h) {
+    TPixelLayout layout;
+    const std::uint32_t* m = h.Masks;
+    switch (h.BitCount) {
+    case 1:
+        layout.Format = pf1bit;
+        break;
+    case 4:
+        layout.Format = pf4bit;
+        break;
+    case 8:
+        layout.Format = pf8bit;
+        break;
+    case 16:
+        if (!h.HasMasks || (m[0] == 0x7C00 && m[1] == 0x03E0 && m[2] == 0x001F)) {
+            layout.Format = pf15bit;
+        } else if (m[0] == 0xF800 && m[1] == 0x07E0 && m[2] == 0x001F) {
+            layout.Format = pf16bit;
+        } else {
+            layout.Format = pf32bit;
+        }
+        break;
+    case 24:
+        layout.Format = pf24bit;
+        break;
+    case 32:
+        layout.Format = pf32bit;
+        break;
+    default:
+        Fail("unsupported bit count " + std::to_string(h.BitCount));
+    }
+    const bool usual32 = h.BitCount == 32 && m[0] == 0xFF0000 && m[1] == 0xFF00 && m[2] == 0xFF;
+    layout.Generic = h.HasMasks && layout.Format != pf15bit && layout.Format != pf16bit && !usual32;
+    return layout;
+}
+
+// The palette of a palette format (all the entries the bit count allows when the header names
+// no count); empty for the others.
+std::vector<TColor> ReadPalette(const TReader& in, const TBmpHeader& h, TPixelFormat format) {
+    std::vector<TColor> palette;
+    if (!IsPaletteFormat(format)) return palette;
+    const std::uint32_t maxColors = 1u << h.BitCount;
+    if (h.ColorsUsed > maxColors) Fail("palette of " + std::to_string(h.ColorsUsed) + " colours");
+    const std::uint32_t count = h.ColorsUsed == 0 ? maxColors : h.ColorsUsed;
+    if (!in.Has(h.AfterHeader, count * h.PaletteEntrySize)) Fail("truncated palette");
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t at = h.AfterHeader + i * h.PaletteEntrySize;
+        palette.push_back(RGB(static_cast<std::uint8_t>(in.U8(at + 2)),
+                              static_cast<std::uint8_t>(in.U8(at + 1)),
+                              static_cast<std::uint8_t>(in.U8(at))));
+    }
+    return palette;
+}
+
+// The bytes from one stored row to the next, once every row is known to be in the file.
+std::int64_t CheckPixelData(const TReader& in, const TBmpHeader& h) {
+    const std::int64_t stride = ((h.Width * h.BitCount + 31) / 32) * 4;
+    const std::int64_t dataSize = stride * h.Height;
+    if (h.DataOffset < FileHeaderSize + 12) Fail("invalid pixel data offset");
+    if (!in.Has(h.DataOffset, static_cast<std::size_t>(dataSize))) Fail("truncated pixel data");
+    return stride;
+}
+
+// Rows whose pixels are stored as the bitmap stores them; 32-bit pixels lose their unused byte.
+void CopyRow(const std::uint8_t* src, std::uint8_t* dst, std::size_t rowBytes, TPixelFormat format, int w) {
+    std::memcpy(dst, src, rowBytes);
+    if (format != pf32bit) return;
+    for (int x = 0; x < w; ++x) {
+        Store32(dst + 4 * x, Load32(dst + 4 * x) & 0xFFFFFF);
+    }
+}
+
+void ReadRows(const TReader& in, const TBmpHeader& h, const TPixelLayout& layout, std::int64_t stride,
+              TBitmap& bitmap) {
+    const TChannel red(h.Masks[0]), green(h.Masks[1]), blue(h.Masks[2]);
+    const int w = bitmap.Width();
+    const int rows = bitmap.Height();
+    const std::size_t rowBytes = static_cast<std::size_t>((h.Width * h.BitCount + 7) / 8);
+    for (int y = 0; y < rows; ++y) {
+        const int fileRow = h.TopDown ? y : rows - 1 - y;
+        const std::uint8_t* src = in.At(h.DataOffset + static_cast<std::size_t>(fileRow * stride), rowBytes);
+        std::uint8_t* dst = bitmap.ScanLine(y);
+        if (!layout.Generic) {
+            CopyRow(src, dst, rowBytes, layout.Format, w);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = h.BitCount == 16 ? Load16(src + 2 * x) : Load32(src + 4 * x);
+            Store32(dst + 4 * x, (red.Extract(p) << 16) | (green.Extract(p) << 8) | blue.Extract(p));
+        }
+    }
+}
+
 } // namespace
 
 TBitmap ReadBmp(std::span<const std::uint8_t> bytes) {
     const TReader in(bytes);
-    if (!in.Has(0, FileHeaderSize + 4)) Fail("truncated header");
-    if (in.U8(0) != 'B' || in.U8(1) != 'M') Fail("not a bitmap file (no BM signature)");
-    const std::uint32_t dataOffset = in.U32(10);
-    const std::uint32_t headerSize = in.U32(FileHeaderSize);
-
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::uint32_t planes = 0;
-    std::uint32_t bitCount = 0;
-    std::uint32_t compression = BiRgb;
-    std::uint32_t colorsUsed = 0;
-    std::size_t paletteEntrySize = 4;
-    std::uint32_t masks[3] = {0, 0, 0};
-    bool hasMasks = false;
-    std::size_t afterHeader = FileHeaderSize + headerSize;
-
-    if (headerSize == 12) {
-        if (!in.Has(FileHeaderSize, 12)) Fail("truncated header");
-        width = in.U16(18);
-        height = in.U16(20);
-        planes = in.U16(22);
-        bitCount = in.U16(24);
-        paletteEntrySize = 3;
-    } else if (headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 ||
-               headerSize == 108 || headerSize == 124) {
-        if (!in.Has(FileHeaderSize, headerSize)) Fail("truncated header");
-        width = in.S32(18);
-        height = in.S32(22);
-        planes = in.U16(26);
-        bitCount = in.U16(28);
-        compression = in.U32(30);
-        colorsUsed = in.U32(46);
-        if (compression == BiBitfields) {
-            std::size_t maskOffset = FileHeaderSize + 40;
-            if (headerSize == 40) {
-                // The three masks follow the header.
-                if (!in.Has(maskOffset, 12)) Fail("truncated colour masks");
-                afterHeader += 12;
-            }
-            for (int i = 0; i < 3; ++i) {
-                masks[i] = in.U32(maskOffset + 4 * static_cast<std::size_t>(i));
-            }
-            hasMasks = true;
-        }
-    } else {
-        Fail("unsupported header size " + std::to_string(headerSize));
-    }
-
-    if (planes != 1) Fail("invalid plane count " + std::to_string(planes));
-    const bool topDown = height < 0;
-    if (topDown) height = -height;
-    if (width <= 0 || height <= 0) {
-        Fail("invalid size " + std::to_string(width) + " x " + std::to_string(height));
-    }
-    if (width > MaxSide || height > MaxSide) Fail("picture too large");
-    if (compression != BiRgb && compression != BiBitfields) {
-        Fail("unsupported compression " + std::to_string(compression));
-    }
-    if (compression == BiBitfields && bitCount != 16 && bitCount != 32) {
-        Fail("colour masks with " + std::to_string(bitCount) + " bits per pixel");
-    }
-
-    TPixelFormat format = pf32bit;
-    switch (bitCount) {
-    case 1:
-        format = pf1bit;
-        break;
-    case 4:
-        format = pf4bit;
-        break;
-    case 8:
-        format = pf8bit;
-        break;
-    case 16:
-        if (!hasMasks || (masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F)) {
-            format = pf15bit;
-        } else if (masks[0] == 0xF800 && masks[1] == 0x07E0 && masks[2] == 0x001F) {
-            format = pf16bit;
-        } else {
-            format = pf32bit;
-        }
-        break;
-    case 24:
-        format = pf24bit;
-        break;
-    case 32:
-        format = pf32bit;
-        break;
-    default:
-        Fail("unsupported bit count " + std::to_string(bitCount));
-    }
-    const bool generic = hasMasks && !(format == pf15bit || format == pf16bit) &&
-                         !(bitCount == 32 && masks[0] == 0xFF0000 && masks[1] == 0xFF00 && masks[2] == 0xFF);
-
-    std::vector<TColor> palette;
-    if (IsPaletteFormat(format)) {
-        const std::uint32_t maxColors = 1u << bitCount;
-        if (colorsUsed > maxColors) Fail("palette of " + std::to_string(colorsUsed) + " colours");
-        const std::uint32_t count = colorsUsed == 0 ? maxColors : colorsUsed;
-        if (!in.Has(afterHeader, count * paletteEntrySize)) Fail("truncated palette");
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const std::size_t at = afterHeader + i * paletteEntrySize;
-            palette.push_back(RGB(static_cast<std::uint8_t>(in.U8(at + 2)),
-                                  static_cast<std::uint8_t>(in.U8(at + 1)),
-                                  static_cast<std::uint8_t>(in.U8(at))));
-        }
-    }
-
-    const std::int64_t stride = ((width * bitCount + 31) / 32) * 4;
-    const std::int64_t dataSize = stride * height;
-    if (dataOffset < FileHeaderSize + 12) Fail("invalid pixel data offset");
-    if (!in.Has(dataOffset, static_cast<std::size_t>(dataSize))) Fail("truncated pixel data");
-
-    const int w = static_cast<int>(width);
-    const int h = static_cast<int>(height);
-    TBitmap bitmap(w, h, format);
-    if (IsPaletteFormat(format)) bitmap.SetPalette(palette);
-    const TChannel red(masks[0]), green(masks[1]), blue(masks[2]);
-    const std::size_t rowBytes = static_cast<std::size_t>((width * bitCount + 7) / 8);
-    for (int y = 0; y < h; ++y) {
-        const int fileRow = topDown ? y : h - 1 - y;
-        const std::uint8_t* src = in.At(dataOffset + static_cast<std::size_t>(fileRow * stride), rowBytes);
-        std::uint8_t* dst = bitmap.ScanLine(y);
-        if (!generic) {
-            std::memcpy(dst, src, rowBytes);
-            if (format == pf32bit) {
-                for (int x = 0; x < w; ++x) {
-                    Store32(dst + 4 * x, Load32(dst + 4 * x) & 0xFFFFFF);
-                }
-            }
-            continue;
-        }
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = bitCount == 16 ? Load16(src + 2 * x) : Load32(src + 4 * x);
-            Store32(dst + 4 * x, (red.Extract(p) << 16) | (green.Extract(p) << 8) | blue.Extract(p));
-        }
-    }
+    const TBmpHeader header = ReadHeaders(in);
+    CheckHeader(header);
+    const TPixelLayout layout = PixelLayoutOf(header);
+    const std::vector<TColor> palette = ReadPalette(in, header, layout.Format);
+    const std::int64_t stride = CheckPixelData(in, header);
+    TBitmap bitmap(static_cast<int>(header.Width), static_cast<int>(header.Height), layout.Format);
+    if (IsPaletteFormat(layout.Format)) bitmap.SetPalette(palette);
+    ReadRows(in, header, layout, stride, bitmap);
     return bitmap;
 }
 
