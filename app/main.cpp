@@ -31,7 +31,8 @@ TBitmap LoadIcon() {
 
 int main() {
     try {
-        TApplication app(MakeSdlBackend());
+        // The window class is the desktop entry's name (brumziki.desktop), whatever the file is called.
+        TApplication app(MakeSdlBackend("brumziki"));
         app.Initialize();
         app.SetTitle("Брумзики");
         const TBitmap icon = LoadIcon();

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <stdexcept>
@@ -18,7 +19,7 @@ namespace {
 // the control layer's events. MakeSdlBackend (SdlBackend.h) is the only way in.
 class TSdlBackend : public TBackend {
 public:
-    TSdlBackend();
+    explicit TSdlBackend(const std::string& windowClass);
     ~TSdlBackend() override;
 
     TClock& Clock() override { return FClock; }
@@ -279,11 +280,21 @@ WORD SdlScancodeToVirtualKey(int scancode) {
     return VirtualKey(static_cast<SDL_Scancode>(scancode));
 }
 
-std::unique_ptr<TBackend> MakeSdlBackend() {
-    return std::make_unique<TSdlBackend>();
+std::unique_ptr<TBackend> MakeSdlBackend(const std::string& windowClass) {
+    return std::make_unique<TSdlBackend>(windowClass);
 }
 
-TSdlBackend::TSdlBackend() {
+TSdlBackend::TSdlBackend(const std::string& windowClass) {
+    // The window class (both parts of X11's WM_CLASS, Wayland's application id) is read when the
+    // display opens: it is how a desktop matches the windows with the program's desktop entry
+    // (brumziki.desktop for "brumziki") and shows its icon in the task list. SDL reads it as a hint
+    // or from the environment, depending on its version: both are set.
+    if (!windowClass.empty()) {
+        for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
+            SDL_SetHint(name, windowClass.c_str());
+            setenv(name, windowClass.c_str(), 1);
+        }
+    }
     // Present through the window surface, not a GPU texture: faster for our whole-frame copies,
     // far less memory, and the window keeps its modal and size hints.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -338,6 +349,8 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
         if (spare != FSpare.end()) {
             window = spare->second;
             FSpare.erase(spare);
+            // The icon may have changed since the window was made for another form.
+            ApplyIcon(window);
             SDL_SetWindowTitle(window, form.Caption().c_str());
             SDL_SetWindowSize(window, std::max(1, form.ClientWidth()), std::max(1, form.ClientHeight()));
             SDL_SetWindowPosition(window, x, y);

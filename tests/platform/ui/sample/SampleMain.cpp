@@ -1,5 +1,6 @@
 // The sample program: the sample window, read from its description, in a real window, for the
-// real-window tests and the measurements. Usage: brum_ui_sample [--first-frame | --timer MS TICKS].
+// real-window tests and the measurements. Usage:
+// brum_ui_sample [--window-class NAME] [--first-frame | --timer MS TICKS].
 // On exit it writes "sample-log.txt" in the current folder: the clock's seconds, the edit box's
 // text and the log.
 #include "platform/backends/SdlBackend.h"
@@ -75,10 +76,16 @@ TBitmap MakeIcon() {
 
 int main(int argc, char** argv) {
     MillisecondsSinceStart();
+    std::string windowClass;
+    if (argc > 2 && std::strcmp(argv[1], "--window-class") == 0) {
+        windowClass = argv[2];
+        argc -= 2;
+        argv += 2;
+    }
     bool firstFrame = argc > 1 && std::strcmp(argv[1], "--first-frame") == 0;
     bool measureTimer = argc > 3 && std::strcmp(argv[1], "--timer") == 0;
     try {
-        TApplication app(MakeSdlBackend());
+        TApplication app(MakeSdlBackend(windowClass));
         app.Initialize();
         app.SetTitle("Образец");
         TBitmap icon = MakeIcon();
@@ -93,6 +100,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         form->NowMs = MillisecondsSinceStart;
+        // Narrower than this, the panel's controls would be cut.
+        form->SetMinClientSize(410, 200);
         form->OnDestroyed = WriteLog;
         if (firstFrame) {
             form->Show();
