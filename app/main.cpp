@@ -31,11 +31,12 @@ TBitmap LoadIcon() {
 
 int main() {
     try {
+        // The icon outlives the application, whose windows show it until they are gone.
+        const TBitmap icon = LoadIcon();
         // The window class is the desktop entry's name (brumziki.desktop), whatever the file is called.
         TApplication app(MakeSdlBackend("brumziki"));
         app.Initialize();
         app.SetTitle("Брумзики");
-        const TBitmap icon = LoadIcon();
         app.SetIcon(icon.Empty() ? nullptr : &icon);
         try {
             app.CreateForm(Form1);
