@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates every picture of assets/ from its editable source in assets/sources/: the five piece
 # pictures, the emblem and the banner (SVG, rendered by rsvg-convert, quantised to an 8-bit palette),
-# the button glyphs (pixel-art text, 4-bit) and the window icon (8-bit, its ground transparent).
+# the button glyphs (pixel-art text, 4-bit) and the window icon (8-bit, its ground transparent); and
+# the desktop icon in dist/icons/ (PNG at the icon theme's sizes, with an alpha channel, and an SVG).
 # Needs rsvg-convert (librsvg2-bin), ImageMagick, Debian's python3 and the Play font (fonts-play).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,3 +53,16 @@ rsvg-convert -b '#ff00ff' "$src/icon.svg" -o "$work/icon.png"
 bmptool quantise "$work/icon.png" "$out/icon.bmp" --size 64x64 --ground ff00ff --bottom-left-ground
 
 echo "make-pictures: wrote $(ls "$out"/*.bmp | wc -l) pictures into assets/"
+
+# The desktop icon: the same source made self-contained (the theme folder has no figure1.svg beside
+# it) and drawn on real transparency, named after the application id as the desktop entry asks.
+icons=$root/dist/icons/hicolor
+icon_name=io.github.brumziki.Brumziki
+mkdir -p "$icons/scalable/apps"
+"$python" "$root/tools/pictures/flatten_svg.py" "$src/icon.svg" "$icons/scalable/apps/$icon_name.svg"
+for size in 16 32 48 64 128 256; do
+  mkdir -p "$icons/${size}x$size/apps"
+  rsvg-convert -w "$size" -h "$size" "$icons/scalable/apps/$icon_name.svg" \
+    -o "$icons/${size}x$size/apps/$icon_name.png"
+done
+echo "make-pictures: wrote the desktop icon at 6 sizes and as SVG into dist/icons/"
