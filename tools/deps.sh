@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libfontconfig-dev libfreetype-de
           fonts-liberation2 fonts-play)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev clang clang-format xvfb xauth xdotool imagemagick
-             librsvg2-bin locales python3)
+             librsvg2-bin locales python3 desktop-file-utils appstream dpkg-dev file)
 fi
 
 missing=()
