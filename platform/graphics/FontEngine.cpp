@@ -40,6 +40,10 @@ std::vector<std::string> TFontEngine::Substitutes(const std::string& family) {
     return {};
 }
 
+bool TFontEngine::IsDisplayFamily(const std::string& family) {
+    return Lower(family) == "crystal";
+}
+
 void TFontEngine::SetWarningSink(TWarningSink sink) {
     FSink = std::move(sink);
     FWarned.clear();
@@ -126,6 +130,7 @@ TFontEngine::TResolved TFontEngine::Resolve(const std::string& family, bool bold
             }
         }
     }
+    resolved.CellAsCharacterHeight = IsDisplayFamily(family) && Lower(resolved.Family) != Lower(family);
     FResolved.emplace(key, resolved);
     return resolved;
 }
@@ -143,6 +148,7 @@ TFontFace& TFontEngine::Face(const TFont& font) {
     settings.File = r.File;
     settings.Index = r.Index;
     settings.Height = font.Height();
+    if (r.CellAsCharacterHeight && settings.Height < 0) settings.Height = -settings.Height;
     settings.SyntheticBold = bold && !r.Bold;
     settings.SyntheticItalic = italic && !r.Italic;
     // Made before anything is released, so a face that cannot be opened leaves the cache as it was.

@@ -19,6 +19,12 @@
 // some font, so an answer counts only when its family is the one asked for. When neither the name
 // nor a substitute is installed, whatever fontconfig offers for the name is used and one warning
 // per family goes to the warning sink (standard error unless replaced).
+//
+// Liberation Sans has Arial's metrics and is used as it is. The windows' boxes for the display font
+// "Crystal" are hardly taller than its character height (33 pixels for -32), while an ordinary face
+// at that character height has a cell (ascent plus descent) about a sixth taller, and wider text.
+// So whatever stands in for "Crystal" is drawn with its cell at the character height asked for (-32
+// draws Play with a 32-pixel cell): every text, accents and tails included, fits those boxes.
 class TFontEngine {
 public:
     struct TResolved {
@@ -28,6 +34,8 @@ public:
         bool Bold = false;   // the face itself is bold (else boldness is synthesised)
         bool Italic = false; // the face itself is italic or oblique
         bool Exact = false;  // the family asked for, or one of its substitutes, was found
+        // A stand-in for a display font: a character height is drawn as the cell height.
+        bool CellAsCharacterHeight = false;
     };
 
     static TFontEngine& Instance();
@@ -48,6 +56,8 @@ public:
 
     // The substitutes tried after the family itself, in order.
     static std::vector<std::string> Substitutes(const std::string& family);
+    // Whether the family is a display font whose stand-ins take a character height as their cell.
+    static bool IsDisplayFamily(const std::string& family);
 
     using TWarningSink = std::function<void(const std::string&)>;
     // Replaces where warnings go (tests); an empty sink restores standard error. Also forgets which

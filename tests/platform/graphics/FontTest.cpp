@@ -142,10 +142,12 @@ TEST(TFont, ChangesAreAnnouncedOnceAndOnlyWhenSomethingChanged) {
     EXPECT_EQ(changes, 2) << "assigning equal settings changes nothing";
 }
 
+// For a face used as itself (the display font's stand-in takes its cell from the character height
+// instead: tests/platform/ui/DisplayFontTest.cpp).
 TEST(TextMetrics, APositiveHeightIsTheCellHeightAndANegativeOneTheCharacterHeight) {
     TBitmap b(10, 10, pf16bit);
     TCanvas& canvas = b.Canvas();
-    for (const char* family : {"Arial Cyr", "Crystal"}) {
+    for (const char* family : {"Arial Cyr", "Play"}) {
         for (int height : {11, 20, 24, 26, 33, 96}) {
             canvas.Font = MakeFont(family, height);
             EXPECT_EQ(canvas.TextHeight("Жё"), height) << family;
