@@ -306,6 +306,15 @@ TSdlBackend::TSdlBackend(const std::string& windowClass) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
     }
+    // Without a display SDL falls back to drawing into memory, where nobody would see the game and
+    // it would run on unseen: unless that was asked for by name, stop and say why.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_Quit();
+        throw std::runtime_error(
+            "no display to show the windows on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    }
     SDL_StartTextInput();
 }
 
@@ -336,8 +345,10 @@ TForm* TSdlBackend::FormOf(unsigned windowId) const {
 
 void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
     SDL_Window* window = WindowOf(form);
-    int x = form.Left() + form.NonClientWidth() / 2;
-    int y = form.Top() + form.NonClientHeight() - form.NonClientWidth() / 2;
+    // The form's Left and Top are its window's: a window manager puts its frame's corner there, and
+    // without one the client area starts there.
+    int x = form.Left();
+    int y = form.Top();
     if (window == nullptr) {
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin) {
@@ -400,8 +411,7 @@ void TSdlBackend::SetWindowBounds(TForm& form, int left, int top, int clientWidt
     SDL_Window* window = WindowOf(form);
     if (window == nullptr) return;
     SDL_SetWindowSize(window, std::max(1, clientWidth), std::max(1, clientHeight));
-    SDL_SetWindowPosition(window, left + form.NonClientWidth() / 2,
-                          top + form.NonClientHeight() - form.NonClientWidth() / 2);
+    SDL_SetWindowPosition(window, left, top);
 }
 
 void TSdlBackend::SetMinimumClientSize(TForm& form, int clientWidth, int clientHeight) {

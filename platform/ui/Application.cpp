@@ -386,9 +386,9 @@ void TApplication::DispatchMouse(const TBackendEvent& event, TForm& form) {
             FCaptureControl = nullptr;
             target = nullptr;
         } else {
-            x += form.Left() + form.NonClientWidth() / 2 - other->Left() - other->NonClientWidth() / 2;
-            y += form.Top() + form.NonClientHeight() - form.NonClientWidth() / 2 - other->Top() -
-                 other->NonClientHeight() + other->NonClientWidth() / 2;
+            // Client areas stand where their windows do (the backends place them so).
+            x += form.Left() - other->Left();
+            y += form.Top() - other->Top();
         }
     }
     if (target == nullptr) {
