@@ -8,14 +8,31 @@
 #include "results/ResultsTable.h"
 
 #include <cassert>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/system/SysUtils.h"
 #include "results/ResultLine.h"
 
+bool IsSystemProgramFolder(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::weakly_canonical(
+        folder.empty() ? std::filesystem::current_path(error) : std::filesystem::path(folder), error);
+    if (error) return false;
+    for (const char* system : {"/bin", "/sbin", "/usr/bin", "/usr/sbin", "/usr/games", "/usr/local/bin",
+                               "/usr/local/sbin", "/usr/local/games"}) {
+        if (absolute == std::filesystem::path(system)) return true;
+    }
+    return false;
+}
+
 TResultsPlace FindResultsPlace(const std::string& programFolder, const std::string& userFolder) {
     const std::string beside = programFolder + ResultsFileName;
-    if (userFolder.empty() || TStringList::CanSaveToFile(beside)) return {beside, beside, false};
+    // An installed program's folder is no place for a player's results, even for a player (root)
+    // who could write there.
+    const bool besideAllowed = !IsSystemProgramFolder(programFolder) && TStringList::CanSaveToFile(beside);
+    if (userFolder.empty() || besideAllowed) return {beside, beside, false};
     const std::string own = userFolder + ResultsFileName;
     return {FileKind(own) == fkNone ? beside : own, own, true};
 }

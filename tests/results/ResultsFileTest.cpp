@@ -388,6 +388,17 @@ TEST(ResultsPlaceTest, BesideTheProgramWheneverASaveCanBeMadeThereElseInTheUsers
     EXPECT_EQ(place.SaveFile, program.File("Scores.tbl"));
 }
 
+TEST(ResultsPlaceTest, AProgramInstalledInASystemFolderKeepsItsResultsInTheUsersFolder) {
+    // Root could write into /usr/bin, but a player's file has no place there.
+    for (const char* folder : {"/usr/bin/", "/usr/games/", "/usr/local/bin/"}) {
+        const TResultsPlace place = FindResultsPlace(folder, "/home/player/.local/share/brumziki/");
+        EXPECT_EQ(place.SaveFile, "/home/player/.local/share/brumziki/Scores.tbl") << folder;
+        EXPECT_TRUE(place.MakeFolder) << folder;
+    }
+    EXPECT_FALSE(IsSystemProgramFolder("/opt/brumziki/bin/"));
+    EXPECT_FALSE(IsSystemProgramFolder("/home/player/games/"));
+}
+
 TEST(ResultsPlaceTest, TheUsersResultsFolderIsInTheXdgDataHome) {
     {
         const TScopedEnv dataHome("XDG_DATA_HOME", "/data/home");
