@@ -269,6 +269,12 @@ void TOrvCoolBtn::WMLButtonUp(TWMMouse& message) {
     if (Enabled()) FireClick();
 }
 
+void TOrvCoolBtn::CancelMode() {
+    TSpeedButton::CancelMode();
+    FPressed = false;
+    Repaint();
+}
+
 void TOrvCoolBtn::FireClick() {
     if (OnClick) OnClick(this);
 }

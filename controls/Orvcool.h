@@ -108,6 +108,8 @@ public:
     void WMMouseMove(TWMMouse& message) override;
     void WMLButtonDown(TWMMouse& message) override;
     void WMLButtonUp(TWMMouse& message) override;
+    // The capture went to a modal window: no longer hot nor pressed, and drawn so at once.
+    void CancelMode() override;
 
     // Composes the button off-screen and copies it onto the control's canvas.
     void Paint() override;

@@ -275,8 +275,12 @@ void TApplication::FormHidden(TForm& form) {
 
 void TApplication::BeginModal(TForm& form) {
     FModalStack.push_back(&form);
-    // Whatever held the mouse in the other windows lets go.
-    FCaptureControl = nullptr;
+    // Whatever held the mouse in the other windows lets go, and hears of it (a hot button would
+    // otherwise stay drawn hot under the dialog and after it).
+    if (TControl* held = FCaptureControl) {
+        FCaptureControl = nullptr;
+        held->CancelMode();
+    }
 }
 
 void TApplication::EndModal(TForm& form) {

@@ -150,6 +150,9 @@ public:
     virtual void WMLButtonDblClk(TWMMouse& message);
     // Any mouse message, dispatched to the handlers above (right and middle buttons handled here).
     void MouseMessage(TWMMouse& message);
+    // Told when the mouse capture is taken from the control because a modal window opened: it gives
+    // up any gesture under way and looks as it does without the mouse.
+    virtual void CancelMode() {}
 
     // Paints the part of the control inside `formRect` (form surface coordinates) now; for the
     // form's painting.

@@ -141,6 +141,13 @@ void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y)
     if (inside) Click();
 }
 
+void TSpeedButton::CancelMode() {
+    if (!FDragging) return;
+    FDragging = false;
+    FState = FDown ? bsExclusive : bsUp;
+    Invalidate();
+}
+
 void TSpeedButton::Paint() {
     TCanvas& canvas = PaintCanvas();
     TRect r = ClientRect();

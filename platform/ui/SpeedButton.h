@@ -37,6 +37,7 @@ public:
 
     // The state the painting shows.
     TButtonState State() const { return FState; }
+    void CancelMode() override;
 
     // Raises OnClick (as a release over the button does).
     void Click() override;

@@ -276,6 +276,43 @@ TEST_F(GameEndTest, AGameEndingBehindTheOpenHallOfFameShowsThereAndTheClockStays
     EXPECT_FALSE(Form1->Timer1->Enabled());
 }
 
+TEST_F(GameEndTest, AButtonHotWhenTheHallOfFameOpensByItselfIsDrawnPlainAgain) {
+    StartAndName();
+    NewGame();
+    TimeOutWith(10);
+    TOrvCoolBtn& button = *Form1->OrvCoolBtn1;
+    const TRect area = Bounds(Form1->Panel1->Left() + button.Left(), Form1->Panel1->Top() + button.Top(),
+                              button.Width(), button.Height());
+    TBitmap plain(area.Width(), area.Height());
+    const auto copyButton = [&](TBitmap& into) {
+        into.Canvas().CopyRect(Rect(0, 0, area.Width(), area.Height()), Form1->Surface().Canvas(), area);
+    };
+    copyButton(plain);
+    bool hotBefore = false;
+    bool hotUnderDialog = true;
+    bool samePixels = false;
+    kit.Move(Form1, area.Left + 20, area.Top + 10)
+        .Then([&] { hotBefore = button.Hot(); })
+        .Advance(1000)
+        .Then([&] {
+            hotUnderDialog = button.Hot();
+            TBitmap now(area.Width(), area.Height());
+            copyButton(now);
+            samePixels = true;
+            for (int y = 0; y < area.Height() && samePixels; ++y) {
+                for (int x = 0; x < area.Width(); ++x) {
+                    samePixels = samePixels && now.Pixels(x, y) == plain.Pixels(x, y);
+                }
+            }
+        })
+        .ClickOn("OrvCoolBtn1")
+        .Run();
+    EXPECT_TRUE(hotBefore);
+    EXPECT_FALSE(hotUnderDialog);
+    EXPECT_TRUE(samePixels) << "the button is still drawn hot under the hall of fame";
+    EXPECT_EQ(kit.App().ModalForm(), nullptr);
+}
+
 TEST_F(GameEndTest, ThePlayerPlaysWholeGamesToTheirEnd) {
     StartAndName();
     TGamePlayer player(kit, *Form1);
