@@ -1,0 +1,367 @@
+// The results file in every shape a player's folder may hold it, through the real windows: what the
+// hall of fame shows at start-up, the file after an exit without a game, and the file after a game.
+#include "tests/view/MainWindowFixture.h"
+
+#include "platform/ui/PaintBox.h"
+#include "results/ResultLine.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+bool IsRoot() {
+    return ::geteuid() == 0;
+}
+
+// A loaded line as a file holds it: the score, 100 seconds, a date, and a name in CP1251 (ИГРОК
+// and a number).
+std::string Line(int score, int number) {
+    char numbers[16];
+    std::snprintf(numbers, sizeof numbers, "%.3d100", score);
+    return numbers + std::string("05.02.24\xC8\xC3\xD0\xCE\xCA ") + std::to_string(number);
+}
+
+Lines LinesScoring(std::initializer_list<int> scores) {
+    Lines lines;
+    for (const int score : scores) {
+        lines.push_back(Line(score, static_cast<int>(lines.size()) + 1));
+    }
+    return lines;
+}
+
+std::string Joined(const Lines& lines, const std::string& end) {
+    std::string text;
+    for (const auto& line : lines) {
+        text += line + end;
+    }
+    return text;
+}
+
+std::string CrLf(const Lines& lines) {
+    return Joined(lines, "\r\n");
+}
+
+// Two results in CR LF, the second with a name long enough to make the file `size` bytes.
+Lines LinesOfSize(std::size_t size) {
+    const std::string first = Line(100, 1);
+    const std::string second = Line(50, 2);
+    return {first, second + std::string(size - first.size() - second.size() - 4, 'N')};
+}
+
+// Five lines no game writes: a name alone, an empty line, a score that is no number, 100000
+// characters, and control bytes with CP1251's unassigned 0x98.
+const Lines DamagedLines = {"xyz", "", "9a905.02.24BAD", std::string(100000, 'L'),
+                            "\x01\x02\x7F\x80\x98\xFF\xC8\xC2\xC0\xCD"};
+
+// What stands at a name: its own kind (a link is a link) and, where it leads to a regular file,
+// that file's bytes (read even where its owner took away the permission to).
+struct TSnapshot {
+    fs::file_type Type = fs::file_type::none;
+    std::optional<std::string> Bytes;
+    friend bool operator==(const TSnapshot&, const TSnapshot&) = default;
+};
+
+void PrintTo(const TSnapshot& snapshot, std::ostream* os) {
+    *os << "type " << static_cast<int>(snapshot.Type);
+    if (snapshot.Bytes) {
+        *os << ", " << snapshot.Bytes->size()
+            << " bytes: " << ::testing::PrintToString(snapshot.Bytes->substr(0, 80));
+    }
+}
+
+TSnapshot Snapshot(const std::string& name) {
+    TSnapshot snapshot{fs::symlink_status(name).type(), std::nullopt};
+    std::error_code error;
+    if (fs::is_regular_file(name, error)) {
+        const auto permissions = fs::status(name).permissions();
+        fs::permissions(name, permissions | fs::perms::owner_read);
+        snapshot.Bytes = ReadBytes(name);
+        fs::permissions(name, permissions);
+    }
+    return snapshot;
+}
+
+// Where the program keeps its results for a shape: the name beside it, the file a link there leads
+// to, or the user's data folder (when nothing a file can be saved to stands beside it).
+enum TKept { kBeside, kLinkTarget, kUserFolder };
+
+struct TFileShape {
+    const char* Name;
+    // Prepares "Scores.tbl" in the program's folder.
+    std::function<void(const TTempFolder& program)> Make;
+    // The table at start-up: the hall of fame shows its first eight lines.
+    Lines Loaded;
+    TKept Kept = kBeside;
+    // An exit without a game creates the missing file, empty; otherwise everything stays as it was.
+    bool ExitCreates = false;
+    // Where the game's result goes in, and whether the save after it writes the table.
+    int Rank = 0;
+    bool GameWrites = true;
+    bool NeedsNonRoot = false;
+};
+
+void PrintTo(const TFileShape& shape, std::ostream* os) {
+    *os << shape.Name;
+}
+
+void WriteTable(const TTempFolder& program, const std::string& bytes) {
+    WriteBytes(program.File("Scores.tbl"), bytes);
+}
+
+const Lines Twelve = LinesScoring({150, 140, 130, 120, 110, 100, 90, 80, 70, 60, 50, 40});
+const Lines Two = LinesScoring({130, 110});
+
+const TFileShape FileShapes[] = {
+    {"Missing", [](const TTempFolder&) {}, {}, kBeside, true},
+    {"Empty", [](const TTempFolder& p) { WriteTable(p, ""); }, {}},
+    // The game's 120 goes below the 120 already there, and the table is cut to eight.
+    {"TwelveLinesEndingInLfTheLastInNone",
+     [](const TTempFolder& p) {
+         std::string text = Joined(Twelve, "\n");
+         text.pop_back();
+         WriteTable(p, text);
+     },
+     Twelve, kBeside, false, 4},
+    {"DamagedVeryLongAndBinaryLines", [](const TTempFolder& p) { WriteTable(p, CrLf(DamagedLines)); },
+     DamagedLines},
+    {"ANulByteInTheMiddle",
+     [](const TTempFolder& p) { WriteTable(p, CrLf({Two[0]}) + std::string("\0", 1) + CrLf({Two[1]})); },
+     {Two[0]},
+     kBeside,
+     false,
+     1},
+    // Readable, but with the result's line it would be a file the next start refuses: never written.
+    {"ExactlyOneMiB", [](const TTempFolder& p) { WriteTable(p, CrLf(LinesOfSize(MaxResultsFileSize))); },
+     LinesOfSize(MaxResultsFileSize), kBeside, false, 0, false},
+    {"LargerThanOneMiB",
+     [](const TTempFolder& p) { WriteTable(p, CrLf(LinesOfSize(MaxResultsFileSize + 1))); },
+     {}},
+    {"AFolder",
+     [](const TTempFolder& p) {
+         fs::create_directory(p.File("Scores.tbl"));
+         WriteBytes(p.File("Scores.tbl/inside"), "kept");
+     },
+     {},
+     kUserFolder},
+    {"ANamedPipe",
+     [](const TTempFolder& p) { ASSERT_EQ(::mkfifo(p.File("Scores.tbl").c_str(), 0666), 0); },
+     {},
+     kUserFolder},
+    // Making a device needs root; otherwise a link to the null device, which only root could replace.
+    {"ADevice",
+     [](const TTempFolder& p) {
+         if (IsRoot()) {
+             ASSERT_EQ(::mknod(p.File("Scores.tbl").c_str(), S_IFCHR | 0666, ::makedev(1, 3)), 0);
+         } else {
+             fs::create_symlink("/dev/null", p.File("Scores.tbl"));
+         }
+     },
+     {},
+     kUserFolder},
+    {"ALinkToAFileInAnotherFolder",
+     [](const TTempFolder& p) {
+         fs::create_directory(p.File("elsewhere"));
+         WriteBytes(p.File("elsewhere/real.tbl"), CrLf(Two));
+         fs::create_symlink("elsewhere/real.tbl", p.File("Scores.tbl"));
+     },
+     Two, kLinkTarget, false, 1},
+    {"ALinkToAFileNotMadeYet",
+     [](const TTempFolder& p) {
+         fs::create_directory(p.File("elsewhere"));
+         fs::create_symlink("elsewhere/real.tbl", p.File("Scores.tbl"));
+     },
+     {},
+     kLinkTarget,
+     true},
+    {"UnreadableForTheUser",
+     [](const TTempFolder& p) {
+         WriteTable(p, CrLf(Two));
+         ::chmod(p.File("Scores.tbl").c_str(), 0);
+     },
+     {},
+     kBeside,
+     false,
+     0,
+     true,
+     true},
+};
+
+// The second pass's colour of each of the eight rows, and the rows' bands: from the coloured copy's
+// top, one pixel above the row's top, to the bottom of its cell.
+constexpr TColor RowColors[MaxResults] = {clRed, clGreen, clGreen, clGreen, clBlue, clBlue, clBlue, clBlue};
+constexpr int RowTops[MaxResults] = {50, 79, 106, 133, 160, 185, 210, 235};
+constexpr int RowHeights[MaxResults] = {24, 22, 22, 22, 20, 20, 20, 20};
+
+class ResultsFileE2eTest : public MainWindowFixture, public ::testing::WithParamInterface<TFileShape> {
+protected:
+    static constexpr int GameScore = 120;
+
+    void SetUp() override {
+        if (GetParam().NeedsNonRoot && IsRoot()) {
+            GTEST_SKIP() << "root reads every file, so no file is unreadable for it";
+        }
+        GetParam().Make(folder);
+    }
+
+    std::string Beside() const { return folder.File("Scores.tbl"); }
+    std::string UserFile() const { return dataHome + "/brumziki/Scores.tbl"; }
+    // Where this shape's results are read from and written to.
+    std::string KeptFile() const {
+        switch (GetParam().Kept) {
+        case kLinkTarget:
+            return folder.File("elsewhere/real.tbl");
+        case kUserFolder:
+            return UserFile();
+        default:
+            return Beside();
+        }
+    }
+
+    // Which of the eight row bands of the open hall of fame show text in their row's colour. The
+    // emblem behind the table has none of those colours, so a band with none shows no row.
+    std::vector<bool> RowsWithText() const {
+        const TPaintBox& pb = *Form2->PB;
+        std::vector<bool> rows;
+        for (int i = 0; i < MaxResults; ++i) {
+            int count = 0;
+            for (int y = RowTops[i] - 1; y < RowTops[i] - 1 + RowHeights[i]; ++y) {
+                for (int x = 0; x < pb.Width(); ++x) {
+                    count += Form2->Surface().Pixels(pb.Left() + x, pb.Top() + y) == RowColors[i] ? 1 : 0;
+                }
+            }
+            rows.push_back(count > 0);
+        }
+        return rows;
+    }
+    static std::vector<bool> FirstRows(std::size_t n) {
+        std::vector<bool> rows(MaxResults, false);
+        std::fill_n(rows.begin(), std::min<std::size_t>(n, MaxResults), true);
+        return rows;
+    }
+    // The row that lies on the lime band, or -1: the band reaches the box's right edge, where no
+    // text goes.
+    int HighlightedRow() const {
+        const TPaintBox& pb = *Form2->PB;
+        for (int i = 0; i < MaxResults; ++i) {
+            if (Form2->Surface().Pixels(pb.Left() + pb.Width() - 2, pb.Top() + RowTops[i] + 1) == clLime) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    // Starts the program with a name, opens the hall of fame from its button and checks the rows it
+    // shows before closing it again.
+    void StartAndLookAtTheHallOfFame() {
+        StartAndName("вася"); // stored as ВАСЯ
+        std::vector<bool> rows;
+        int highlighted = -2;
+        kit.Click(*Form1->OrvCoolBtn3)
+            .Advance(10)
+            .Then([&] {
+                ASSERT_EQ(kit.App().ModalForm(), Form2);
+                rows = RowsWithText();
+                highlighted = HighlightedRow();
+            })
+            .Key(nullptr, VK_ESCAPE)
+            .Run();
+        EXPECT_EQ(kit.App().ModalForm(), nullptr);
+        EXPECT_EQ(rows, FirstRows(GetParam().Loaded.size()));
+        EXPECT_EQ(highlighted, -1) << "no result entered yet";
+    }
+
+    // Where the results are kept elsewhere, what stands beside the program stays as it was: the
+    // link a link, the folder, pipe or device what it was.
+    void ExpectBesideAsItWas(const TSnapshot& beside) {
+        if (GetParam().Kept == kUserFolder) {
+            EXPECT_EQ(Snapshot(Beside()), beside);
+        } else if (GetParam().Kept == kLinkTarget) {
+            EXPECT_EQ(fs::symlink_status(Beside()).type(), fs::file_type::symlink);
+        }
+    }
+
+    // No save leaves its temporary file behind, beside the program or in the user's folder.
+    void ExpectNoTemporaryFiles() {
+        for (const fs::path& root : {folder.Path(), home.Path()}) {
+            for (const auto& entry : fs::recursive_directory_iterator(root)) {
+                EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+            }
+        }
+    }
+
+    TTempFolder home;
+    std::string dataHome = home.File("data");
+    TScopedEnv xdg{"XDG_DATA_HOME", dataHome.c_str()};
+    TScopedLocale locale{"C"};
+};
+
+TEST_P(ResultsFileE2eTest, AnExitWithoutAGameKeepsTheFileOrCreatesAMissingOne) {
+    const TSnapshot beside = Snapshot(Beside());
+    const TSnapshot kept = Snapshot(KeptFile());
+    StartAndLookAtTheHallOfFame();
+    kit.Finish();
+    if (GetParam().ExitCreates) {
+        EXPECT_EQ(Snapshot(KeptFile()), (TSnapshot{fs::file_type::regular, ""}));
+    } else {
+        EXPECT_EQ(Snapshot(KeptFile()), kept) << "changed by a save with nothing new";
+    }
+    ExpectBesideAsItWas(beside);
+    ExpectNoTemporaryFiles();
+}
+
+TEST_P(ResultsFileE2eTest, AGameEndsInTheHallOfFameAndTheFileHoldsTheTableAfterIt) {
+    const TFileShape& shape = GetParam();
+    const TSnapshot beside = Snapshot(Beside());
+    const TSnapshot kept = Snapshot(KeptFile());
+    StartAndLookAtTheHallOfFame();
+
+    // A game that runs out of time with 120 points; the hall of fame opens a second later.
+    NewGame();
+    std::vector<bool> rows;
+    int highlighted = -2;
+    kit.Then([] { Form1->Game().SetScore(GameScore); })
+        .Advance(180000)
+        .Advance(1000)
+        .Advance(10) // ends the batch that opened the dialog, so it has been painted
+        .Then([&] {
+            ASSERT_EQ(kit.App().ModalForm(), Form2);
+            rows = RowsWithText();
+            highlighted = HighlightedRow();
+        })
+        .Key(nullptr, VK_ESCAPE)
+        .Run();
+    ASSERT_TRUE(Form1->Game().GameOver());
+    EXPECT_EQ(Form1->ResultsTable().ResultRank(), shape.Rank);
+    EXPECT_EQ(rows, FirstRows(shape.Loaded.size() + 1));
+    EXPECT_EQ(highlighted, shape.Rank);
+
+    Lines after = shape.Loaded;
+    after.insert(after.begin() + shape.Rank, ComposeResultLine(GameScore, 180, "ВАСЯ"));
+    after.resize(std::min<std::size_t>(after.size(), MaxResults));
+    const TSnapshot expected = shape.GameWrites ? TSnapshot{fs::file_type::regular, CrLf(after)} : kept;
+    // Saved as the game ended, and the same at exit.
+    EXPECT_EQ(Snapshot(KeptFile()), expected) << "after the game";
+    kit.Finish();
+    EXPECT_EQ(Snapshot(KeptFile()), expected) << "after the exit";
+    ExpectBesideAsItWas(beside);
+    ExpectNoTemporaryFiles();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ResultsFileE2eTest, ::testing::ValuesIn(FileShapes),
+                         [](const ::testing::TestParamInfo<TFileShape>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+} // namespace
