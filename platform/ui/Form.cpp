@@ -167,7 +167,9 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     // A form's own bounds are on the screen: nothing of its surface is invalid because it moved.
     TWinControl::SetBounds(left, top, width, height);
     if (resized) {
-        ResizeSurface();
+        // A window that was never shown gets its pixels when it is first shown: forms that wait
+        // hidden (dialogs, a picture holder) cost no memory for them meanwhile.
+        if (FHandleAllocated) ResizeSurface();
         InvalidateFormRect(ClientRect());
     }
     if ((resized || moved) && Visible() && !FSizeFromWindow && Application != nullptr) {
