@@ -1,6 +1,6 @@
 # Shared steps of the game's real-window tests, sourced by them: a private Xvfb, the program copied
 # into a fresh folder, finding its windows, typing, screenshots, and an orderly end.
-# Needs: app (the built program), and sets work, xvfb, apppid, DISPLAY.
+# Needs: app (the built program), and sets work, xvfb, apppid, app_status, DISPLAY.
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 player="$here/screen_player.py"
@@ -68,7 +68,12 @@ window_named() {
 }
 wait_windows() { # count [seconds]
     local tries=$(((${2:-10}) * 10))
-    for _ in $(seq "$tries"); do [ "$(windows | wc -l)" -eq "$1" ] && return 0; sleep 0.1; done
+    for _ in $(seq "$tries"); do
+        [ "$(windows | wc -l)" -eq "$1" ] && return 0
+        # A program that has ended shows nothing more: say so at once rather than at the time-out.
+        [ -z "$apppid" ] || kill -0 "$apppid" 2>/dev/null || fail "the program ended while $1 window(s) were awaited"
+        sleep 0.1
+    done
     fail "expected $1 window(s) of the program, have $(windows | wc -l)"
 }
 wait_named() { # title [seconds]: prints the window id
@@ -88,10 +93,23 @@ geometry() { # window: sets X Y WIDTH HEIGHT
 start_app() {
     mkdir -p "$work/run"
     rm -f "$work/run/Scores.tbl"
+    restart_app
+}
+
+# The program copied into its folder again and started there, with whatever that folder holds.
+restart_app() {
     cp "$app" "$work/run/brumziki"
-    (cd "$work/run" && exec ./brumziki >"$work/app.out" 2>"$work/app.err") &
+    launch_app "$work/run/brumziki"
+}
+
+# Starts a program file from its own folder, through a wrapper command when one is given (the
+# wrapper gets the program's path as its last argument and must end by exec'ing it, so that apppid
+# is the program's own process), and waits for the main window and the name dialog over it.
+launch_app() { # program [wrapper words...]
+    local program=$1
+    shift
+    (cd "$(dirname "$program")" && exec "$@" "$program" >"$work/app.out" 2>"$work/app.err") &
     apppid=$!
-    # The main window and the name dialog over it.
     wait_windows 2
     main=$(window_named "Брумзики")
     [ -n "$main" ] || fail "no main window titled Брумзики"
@@ -123,16 +141,61 @@ print(json.dumps(value) if isinstance(value, (list, dict)) else value)
 EOF
 }
 
-# Escape asks the exit question (its default answer is Yes), Enter answers it: the program ends.
-leave_with_escape_enter() {
+# Escape asks the exit question (its default answer is Yes), Enter answers it: the program ends
+# with exit status 0.
+end_with_escape_enter() {
     xdotool key Escape
     wait_windows 2 5
     xdotool key Return
-    for _ in $(seq 100); do kill -0 "$apppid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$apppid" 2>/dev/null && fail "the program did not end after Escape and Enter"
-    local code=0
-    wait "$apppid" || code=$?
-    apppid=""
-    [ "$code" -eq 0 ] || fail "the program ended with exit code $code"
+    wait_app_end 10 "after Escape and Enter"
+    [ "$app_status" -eq 0 ] || fail "the program ended with exit code $app_status"
+}
+
+# The same, for a program in $work/run, which must have left its "Scores.tbl" beside itself.
+leave_with_escape_enter() {
+    end_with_escape_enter
     [ -f "$work/run/Scores.tbl" ] || fail "the program left no Scores.tbl beside itself"
+}
+
+# Waits for the program to end and sets app_status to its exit status (128 + the signal's number
+# when a signal ended it).
+wait_app_end() { # seconds what
+    for _ in $(seq $(($1 * 10))); do kill -0 "$apppid" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$apppid" 2>/dev/null && fail "the program did not end $2"
+    app_status=0
+    wait "$apppid" || app_status=$?
+    apppid=""
+}
+
+# The results file holds exactly these results in this order, each line ending in CR LF and none
+# other in the file: the score field is the pieces removed, the seconds field 001 to the most
+# given, the date today's in 8 characters, and the name the given one in CP1251.
+check_result_lines() { # file most-seconds "score name"...
+    "$py" - "$@" <<'PYTHON'
+import sys, time
+path, most = sys.argv[1], min(180, int(sys.argv[2]))
+expected = [(int(e.split(" ", 1)[0]), e.split(" ", 1)[1].encode("cp1251")) for e in sys.argv[3:]]
+try:
+    data = open(path, "rb").read()
+except OSError as exc:
+    sys.exit(f"{path}: {exc.strerror}")
+lines = data.split(b"\r\n")
+if lines[-1] != b"" or len(lines) != len(expected) + 1 or any(b"\r" in l or b"\n" in l for l in lines):
+    sys.exit(f"expected {len(expected)} line(s), each ending in CR LF; the file holds {data!r}")
+today = time.localtime()
+problems = []
+for line, (removed, name) in zip(lines, expected):
+    score, seconds, date = line[0:3], line[3:6], line[6:14]
+    if score != b"%03d" % removed:
+        problems.append(f"{line!r}: score field {score!r}, expected the {removed} pieces removed")
+    if not seconds.isdigit() or not 1 <= int(seconds) <= most:
+        problems.append(f"{line!r}: seconds field {seconds!r}, expected 001 to {most:03d}")
+    if len(date) != 8 or not all(time.strftime(f, today).encode() in date for f in ("%d", "%m", "%y")):
+        problems.append(f"{line!r}: date field {date!r} is not today's date in 8 characters")
+    if line[14:] != name:
+        problems.append(f"{line!r}: name {line[14:]!r}, expected {name!r}")
+if problems:
+    sys.exit("\n".join(problems))
+print(f"{path}: {lines[:-1]!r}")
+PYTHON
 }

@@ -12,6 +12,7 @@ Commands (each prints one JSON object on stdout; a failure prints what was seen 
   play     removes groups by double-clicks until none is left (or --max-moves); after every move
            the screen must show the board the rules predict; reports the moves and pieces removed
   ink      measures the text in a rectangle of a window: letters, their height, their colour
+  region   a rectangle of a window: a digest of its pixels, and how many are near a colour
 
 How a cell is read: the piece's picture is centred in the cell and never reaches the two outermost
 pixel columns on either side, so the fill colour is sampled down the second column from each side.
@@ -25,6 +26,7 @@ board, whose lettering uses the same colours but never as a flat band down both 
 import argparse
 import ctypes
 import ctypes.util
+import hashlib
 import json
 import os
 import subprocess
@@ -611,16 +613,36 @@ def measure_ink(args):
     }
 
 
+def measure_region(args):
+    """A rectangle of a window's client area: a digest of its pixels, so that two views of it can be
+    compared, and the number of its pixels within --tolerance of --colour on every channel."""
+    window = Window(args.window) if args.window else find_main_window()
+    left, top, width, height = (int(v) for v in args.rect.split(","))
+    reference = tuple(int(v) for v in args.colour.split(",")) if args.colour else None
+    screen = Screen()
+    digest = hashlib.sha1()
+    near_count = 0
+    for y in range(window.y + top, window.y + top + height):
+        for x in range(window.x + left, window.x + left + width):
+            colour = screen.pixel(x, y)
+            digest.update(bytes(c & 0xFF for c in colour))
+            if reference and near(colour, reference, args.tolerance):
+                near_count += 1
+    return {"digest": digest.hexdigest(), "pixels": width * height, "near": near_count}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("command", choices=["layout", "board", "select", "play", "ink"])
+    parser.add_argument("command", choices=["layout", "board", "select", "play", "ink", "region"])
     parser.add_argument("--window", type=int, help="window id (default: the program's largest window)")
     parser.add_argument("--timeout", type=float, default=90, help="seconds for the whole command")
     parser.add_argument("--move-timeout", type=float, default=8, help="play: seconds for one move to settle")
     parser.add_argument("--max-moves", type=int, help="play: stop after this many moves")
     parser.add_argument("--end-shot", help="play: save the screen at the end of the game as this PNG")
     parser.add_argument("--shot", help="select: save the screen showing the marks as this PNG")
-    parser.add_argument("--rect", help="ink: left,top,width,height in the window's client area")
+    parser.add_argument("--rect", help="ink, region: left,top,width,height in the window's client area")
+    parser.add_argument("--colour", help="region: count the pixels near this r,g,b")
+    parser.add_argument("--tolerance", type=int, default=30, help="region: largest difference a channel")
     args = parser.parse_args()
     if "DISPLAY" not in os.environ:
         print("screen_player: DISPLAY is not set", file=sys.stderr)
@@ -628,6 +650,8 @@ def main():
     try:
         if args.command == "ink":
             result = measure_ink(args)
+        elif args.command == "region":
+            result = measure_region(args)
         else:
             layout = Layout(Window(args.window) if args.window else find_main_window())
             if args.command == "layout":
