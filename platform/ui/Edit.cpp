@@ -129,7 +129,9 @@ void TEdit::ReplaceSelection(const std::u32string& text) {
         int room = FMaxLength - (static_cast<int>(FChars.size()) - SelLength());
         if (room < static_cast<int>(insert.size())) insert.resize(static_cast<size_t>(std::max(0, room)));
     }
-    if (insert.empty() && SelLength() == 0) return;
+    // Text the box refuses entirely (characters a name cannot hold) changes nothing, the selection
+    // included; only an empty text (a deletion) removes the selection.
+    if (insert.empty() && (SelLength() == 0 || !text.empty())) return;
     std::u32string chars = FChars;
     int start = SelStart();
     chars.replace(static_cast<size_t>(start), static_cast<size_t>(SelLength()), insert);

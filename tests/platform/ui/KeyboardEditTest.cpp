@@ -132,6 +132,21 @@ TEST_F(KeyboardTest, TypingReplacesTheSelectionAndChangeFiresOncePerChange) {
     EXPECT_EQ(changes, 2);
 }
 
+TEST_F(KeyboardTest, RefusedTextLeavesTheSelectionWhereDeletingRemovesIt) {
+    kit.Type(form, "вася").Run();
+    changes = 0;
+    // Characters the box cannot hold (an emoji, a control character, CJK) change nothing at all.
+    edit->SelectAll();
+    kit.Type(form, "\xF0\x9F\x98\x80").Type(form, "\x01").Type(form, "漢").Run();
+    EXPECT_EQ(edit->Text(), "ВАСЯ");
+    EXPECT_EQ(edit->SelLength(), 4);
+    EXPECT_EQ(changes, 0);
+    // A deletion of the selection still empties the box.
+    kit.Key(form, VK_DELETE).Run();
+    EXPECT_EQ(edit->Text(), "");
+    EXPECT_EQ(changes, 1);
+}
+
 TEST_F(KeyboardTest, AssignedTextIsFilteredLikeTypedText) {
     edit->SetText("ab\ncd");
     EXPECT_EQ(edit->Text(), "ABCD");
