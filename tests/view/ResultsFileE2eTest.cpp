@@ -127,7 +127,7 @@ const TFileShape FileShapes[] = {
     {"Missing", [](const TTempFolder&) {}, {}, kBeside, true},
     {"Empty", [](const TTempFolder& p) { WriteTable(p, ""); }, {}},
     // The game's 120 goes below the 120 already there, and the table is cut to eight.
-    {"TwelveLinesEndingInLfTheLastInNone",
+    {"TwelveLfLinesTheLastUnended",
      [](const TTempFolder& p) {
          std::string text = Joined(Twelve, "\n");
          text.pop_back();
@@ -307,7 +307,7 @@ protected:
     TScopedLocale locale{"C"};
 };
 
-TEST_P(ResultsFileE2eTest, AnExitWithoutAGameKeepsTheFileOrCreatesAMissingOne) {
+TEST_P(ResultsFileE2eTest, AnExitWithoutAGameKeepsOrCreatesTheFile) {
     const TSnapshot beside = Snapshot(Beside());
     const TSnapshot kept = Snapshot(KeptFile());
     StartAndLookAtTheHallOfFame();
@@ -321,7 +321,7 @@ TEST_P(ResultsFileE2eTest, AnExitWithoutAGameKeepsTheFileOrCreatesAMissingOne) {
     ExpectNoTemporaryFiles();
 }
 
-TEST_P(ResultsFileE2eTest, AGameEndsInTheHallOfFameAndTheFileHoldsTheTableAfterIt) {
+TEST_P(ResultsFileE2eTest, AGameShowsInTheHallOfFameAndTheFile) {
     const TFileShape& shape = GetParam();
     const TSnapshot beside = Snapshot(Beside());
     const TSnapshot kept = Snapshot(KeptFile());
