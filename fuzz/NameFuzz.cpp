@@ -6,9 +6,6 @@
 //
 // The checks use a reference of their own, written from the code page's definition rather than
 // taken from the program: a strict UTF-8 decoder, the CP1251 table and its capitals.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -23,6 +20,7 @@
 #include <utility>
 
 #include "controls/Orvcool.h"
+#include "fuzz/WorkFolder.h"
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
@@ -193,28 +191,6 @@ std::u32string CodePointsOf(std::string_view cp1251) {
 // ---------------------------------------------------------------------------------------------------
 // The program's part: the two dialogs on the headless backend, made once.
 
-// A private folder, on a memory file system where there is one since every run writes a file;
-// removed when the fuzzer exits.
-class TWorkFolder {
-public:
-    TWorkFolder() {
-        FPath = std::filesystem::is_directory("/dev/shm")
-                    ? "/dev/shm/brum-name-fuzz-XXXXXX"
-                    : (std::filesystem::temp_directory_path() / "brum-name-fuzz-XXXXXX").string();
-        Check(::mkdtemp(FPath.data()) != nullptr, "mkdtemp");
-    }
-    TWorkFolder(const TWorkFolder&) = delete;
-    TWorkFolder& operator=(const TWorkFolder&) = delete;
-    ~TWorkFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(FPath, ignored);
-    }
-    std::string File(const char* name) const { return FPath + "/" + name; }
-
-private:
-    std::string FPath;
-};
-
 // The application with a plain main window, the hall of fame showing `Shown` and the name dialog,
 // which reports what it confirms. The table outlives the forms that paint it.
 struct TWorld {
@@ -223,7 +199,7 @@ struct TWorld {
     TForm* Main = nullptr;
     bool Confirmed = false;
     std::string ConfirmedName;
-    TWorkFolder Folder;
+    TWorkFolder Folder{"brum-name-fuzz"};
 
     TWorld() {
         Application.CreateForm(Main);

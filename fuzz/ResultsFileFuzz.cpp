@@ -2,19 +2,16 @@
 // saves with nothing new, then a result is entered and the table is saved and read again. Every
 // line the entry did not touch must come back byte for byte, the entry must follow the ranking
 // rule, and a save must leave the file as it was unless the table changed.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "fuzz/WorkFolder.h"
 #include "platform/system/Cp1251.h"
 #include "results/ResultLine.h"
 #include "results/ResultsTable.h"
@@ -29,28 +26,6 @@ void Check(bool condition, const char* what) {
     std::fprintf(stderr, "results file check failed: %s\n", what);
     std::abort();
 }
-
-// A private folder, on a memory file system where there is one since every run writes a file;
-// removed when the fuzzer exits.
-class TWorkFolder {
-public:
-    TWorkFolder() {
-        FPath = std::filesystem::is_directory("/dev/shm")
-                    ? "/dev/shm/brum-fuzz-XXXXXX"
-                    : (std::filesystem::temp_directory_path() / "brum-fuzz-XXXXXX").string();
-        Check(::mkdtemp(FPath.data()) != nullptr, "mkdtemp");
-    }
-    TWorkFolder(const TWorkFolder&) = delete;
-    TWorkFolder& operator=(const TWorkFolder&) = delete;
-    ~TWorkFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(FPath, ignored);
-    }
-    std::string File(const char* name) const { return FPath + "/" + name; }
-
-private:
-    std::string FPath;
-};
 
 Lines LinesOf(const TResultsTable& table) {
     Lines lines;
@@ -79,7 +54,7 @@ void CheckReaders(const std::string& line) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const TWorkFolder folder;
+    static const TWorkFolder folder("brum-results-fuzz");
     static const std::string fileName = folder.File("Scores.tbl");
     if (size == 0) return 0;
 
