@@ -1,4 +1,5 @@
-// Test helpers for file and locale work: a private temporary folder and a scoped locale setting.
+// Test helpers for file and locale work: a private temporary folder, a file's bytes and kind, and
+// scoped locale and environment settings.
 #pragma once
 
 #include <locale.h>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +53,35 @@ inline void WriteBytes(const std::string& fileName, const std::string& bytes) {
 inline std::string ReadBytes(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What stands at a name: its own kind (a link is a link) and, where it leads to a regular file,
+// that file's bytes (read even where its owner took away the permission to).
+struct TFileSnapshot {
+    std::filesystem::file_type Type = std::filesystem::file_type::none;
+    std::optional<std::string> Bytes;
+    friend bool operator==(const TFileSnapshot&, const TFileSnapshot&) = default;
+};
+
+inline void PrintTo(const TFileSnapshot& snapshot, std::ostream* os) {
+    *os << "type " << static_cast<int>(snapshot.Type);
+    if (snapshot.Bytes) {
+        *os << ", " << snapshot.Bytes->size()
+            << " bytes: " << ::testing::PrintToString(snapshot.Bytes->substr(0, 80));
+    }
+}
+
+inline TFileSnapshot SnapshotOf(const std::string& name) {
+    namespace fs = std::filesystem;
+    TFileSnapshot snapshot{fs::symlink_status(name).type(), std::nullopt};
+    std::error_code error;
+    if (fs::is_regular_file(name, error)) {
+        const auto permissions = fs::status(name).permissions();
+        fs::permissions(name, permissions | fs::perms::owner_read);
+        snapshot.Bytes = ReadBytes(name);
+        fs::permissions(name, permissions);
+    }
+    return snapshot;
 }
 
 // Sets LC_ALL for the scope, the way a user's regional settings reach the program, and puts the

@@ -51,26 +51,6 @@ Lines LinesOf(const TResultsTable& table) {
     return lines;
 }
 
-// What stands at a name: its own kind (a link is a link) and, where it leads to a regular file,
-// that file's bytes (read even where its owner took away the permission to).
-struct TSnapshot {
-    fs::file_type Type = fs::file_type::none;
-    std::optional<std::string> Bytes;
-    friend bool operator==(const TSnapshot&, const TSnapshot&) = default;
-};
-
-TSnapshot Snapshot(const std::string& name) {
-    TSnapshot snapshot{fs::symlink_status(name).type(), std::nullopt};
-    std::error_code error;
-    if (fs::is_regular_file(name, error)) {
-        const auto permissions = fs::status(name).permissions();
-        fs::permissions(name, permissions | fs::perms::owner_read);
-        snapshot.Bytes = ReadBytes(name);
-        fs::permissions(name, permissions);
-    }
-    return snapshot;
-}
-
 // Two valid results in CR LF, the second with a name long enough to make the file `size` bytes.
 Lines LinesOfSize(std::size_t size) {
     const std::string first = Line(100, "A");
@@ -197,8 +177,8 @@ TEST(ResultsFileTest, EveryShapeOfTheFileIsLoadedAndSavedWithoutLosingALineThatW
         shape.make(folder);
         const std::string name = folder.File("Scores.tbl");
         const std::string written = folder.File(shape.writtenAt);
-        const TSnapshot before = Snapshot(name);
-        const TSnapshot targetBefore = Snapshot(written);
+        const TFileSnapshot before = SnapshotOf(name);
+        const TFileSnapshot targetBefore = SnapshotOf(written);
 
         TResultsTable table;
         table.LoadResults(name);
@@ -206,8 +186,8 @@ TEST(ResultsFileTest, EveryShapeOfTheFileIsLoadedAndSavedWithoutLosingALineThatW
 
         EXPECT_TRUE(table.SaveResults()); // the exit, nothing new
         if (shape.exitKeeps) {
-            EXPECT_EQ(Snapshot(name), before);
-            EXPECT_EQ(Snapshot(written), targetBefore);
+            EXPECT_EQ(SnapshotOf(name), before);
+            EXPECT_EQ(SnapshotOf(written), targetBefore);
         } else {
             EXPECT_EQ(ReadBytes(written), "") << "the exit creates the missing file";
         }
@@ -228,7 +208,7 @@ TEST(ResultsFileTest, EveryShapeOfTheFileIsLoadedAndSavedWithoutLosingALineThatW
                     << "a line that was read is gone";
             }
         } else {
-            EXPECT_EQ(Snapshot(name), before);
+            EXPECT_EQ(SnapshotOf(name), before);
         }
         // A save leaves nothing of its own behind, in either folder.
         for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {

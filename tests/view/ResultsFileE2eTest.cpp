@@ -65,34 +65,6 @@ Lines LinesOfSize(std::size_t size) {
 const Lines DamagedLines = {"xyz", "", "9a905.02.24BAD", std::string(100000, 'L'),
                             "\x01\x02\x7F\x80\x98\xFF\xC8\xC2\xC0\xCD"};
 
-// What stands at a name: its own kind (a link is a link) and, where it leads to a regular file,
-// that file's bytes (read even where its owner took away the permission to).
-struct TSnapshot {
-    fs::file_type Type = fs::file_type::none;
-    std::optional<std::string> Bytes;
-    friend bool operator==(const TSnapshot&, const TSnapshot&) = default;
-};
-
-void PrintTo(const TSnapshot& snapshot, std::ostream* os) {
-    *os << "type " << static_cast<int>(snapshot.Type);
-    if (snapshot.Bytes) {
-        *os << ", " << snapshot.Bytes->size()
-            << " bytes: " << ::testing::PrintToString(snapshot.Bytes->substr(0, 80));
-    }
-}
-
-TSnapshot Snapshot(const std::string& name) {
-    TSnapshot snapshot{fs::symlink_status(name).type(), std::nullopt};
-    std::error_code error;
-    if (fs::is_regular_file(name, error)) {
-        const auto permissions = fs::status(name).permissions();
-        fs::permissions(name, permissions | fs::perms::owner_read);
-        snapshot.Bytes = ReadBytes(name);
-        fs::permissions(name, permissions);
-    }
-    return snapshot;
-}
-
 // Where the program keeps its results for a shape: the name beside it, the file a link there leads
 // to, or the user's data folder (when nothing a file can be saved to stands beside it).
 enum TKept { kBeside, kLinkTarget, kUserFolder };
@@ -284,9 +256,9 @@ protected:
 
     // Where the results are kept elsewhere, what stands beside the program stays as it was: the
     // link a link, the folder, pipe or device what it was.
-    void ExpectBesideAsItWas(const TSnapshot& beside) {
+    void ExpectBesideAsItWas(const TFileSnapshot& beside) {
         if (GetParam().Kept == kUserFolder) {
-            EXPECT_EQ(Snapshot(Beside()), beside);
+            EXPECT_EQ(SnapshotOf(Beside()), beside);
         } else if (GetParam().Kept == kLinkTarget) {
             EXPECT_EQ(fs::symlink_status(Beside()).type(), fs::file_type::symlink);
         }
@@ -308,14 +280,14 @@ protected:
 };
 
 TEST_P(ResultsFileE2eTest, AnExitWithoutAGameKeepsOrCreatesTheFile) {
-    const TSnapshot beside = Snapshot(Beside());
-    const TSnapshot kept = Snapshot(KeptFile());
+    const TFileSnapshot beside = SnapshotOf(Beside());
+    const TFileSnapshot kept = SnapshotOf(KeptFile());
     StartAndLookAtTheHallOfFame();
     kit.Finish();
     if (GetParam().ExitCreates) {
-        EXPECT_EQ(Snapshot(KeptFile()), (TSnapshot{fs::file_type::regular, ""}));
+        EXPECT_EQ(SnapshotOf(KeptFile()), (TFileSnapshot{fs::file_type::regular, ""}));
     } else {
-        EXPECT_EQ(Snapshot(KeptFile()), kept) << "changed by a save with nothing new";
+        EXPECT_EQ(SnapshotOf(KeptFile()), kept) << "changed by a save with nothing new";
     }
     ExpectBesideAsItWas(beside);
     ExpectNoTemporaryFiles();
@@ -323,8 +295,8 @@ TEST_P(ResultsFileE2eTest, AnExitWithoutAGameKeepsOrCreatesTheFile) {
 
 TEST_P(ResultsFileE2eTest, AGameShowsInTheHallOfFameAndTheFile) {
     const TFileShape& shape = GetParam();
-    const TSnapshot beside = Snapshot(Beside());
-    const TSnapshot kept = Snapshot(KeptFile());
+    const TFileSnapshot beside = SnapshotOf(Beside());
+    const TFileSnapshot kept = SnapshotOf(KeptFile());
     StartAndLookAtTheHallOfFame();
 
     // A game that runs out of time with 120 points; the hall of fame opens a second later.
@@ -350,11 +322,12 @@ TEST_P(ResultsFileE2eTest, AGameShowsInTheHallOfFameAndTheFile) {
     Lines after = shape.Loaded;
     after.insert(after.begin() + shape.Rank, ComposeResultLine(GameScore, 180, "ВАСЯ"));
     after.resize(std::min<std::size_t>(after.size(), MaxResults));
-    const TSnapshot expected = shape.GameWrites ? TSnapshot{fs::file_type::regular, CrLf(after)} : kept;
+    const TFileSnapshot expected =
+        shape.GameWrites ? TFileSnapshot{fs::file_type::regular, CrLf(after)} : kept;
     // Saved as the game ended, and the same at exit.
-    EXPECT_EQ(Snapshot(KeptFile()), expected) << "after the game";
+    EXPECT_EQ(SnapshotOf(KeptFile()), expected) << "after the game";
     kit.Finish();
-    EXPECT_EQ(Snapshot(KeptFile()), expected) << "after the exit";
+    EXPECT_EQ(SnapshotOf(KeptFile()), expected) << "after the exit";
     ExpectBesideAsItWas(beside);
     ExpectNoTemporaryFiles();
 }
