@@ -11,19 +11,6 @@ source "$(dirname "$0")/common.sh"
 # The folder beside the program is writable, so the user's data folder must stay untouched.
 export XDG_DATA_HOME=$work/data
 
-# A whole game from "Новая игра"; sets removed, and seen_at (when the player first saw the end).
-play_game() {
-    click_client "$main" 78 28
-    started=$(date +%s)
-    result=$("$py" "$player" play --timeout 150) || fail "the game could not be played to its end"
-    finished=$(date +%s)
-    echo "played: $result" | cut -c1-200
-    removed=$(field "$result" removed)
-    seen_at=$(field "$result" end.seen_at)
-    [ "$(field "$result" outcome)" != playing ] || fail "the player stopped with groups left on the board"
-    [ "$removed" -ge 2 ] || fail "no piece was removed"
-}
-
 # Beside the program there is only the program and its results file: no temporary file of a save.
 only_program_and_results() {
     local files
@@ -36,11 +23,9 @@ start_xvfb 1920x1080
 
 # --- First run: killed a second after the end banner shows.
 start_app
-wait_named "Имя игрока" >/dev/null
-type_russian "вася"
-xdotool key Return
-wait_windows 1
+enter_name "вася"
 play_game
+seen_at=$(field "$result" end.seen_at) # when the player first saw the end
 first_removed=$removed
 first_seconds=$((finished - started + 1))
 "$py" -c 'import sys, time; time.sleep(max(0.0, float(sys.argv[1]) + 1 - time.time()))' "$seen_at"
@@ -53,10 +38,7 @@ only_program_and_results
 
 # --- Second run: another game, then SIGTERM while the hall of fame is open after it.
 restart_app
-wait_named "Имя игрока" >/dev/null
-type_russian "петя"
-xdotool key Return
-wait_windows 1
+enter_name "петя"
 play_game
 wait_named "Доска почёта" 5 >/dev/null
 sleep 0.3

@@ -9,10 +9,7 @@ source "$(dirname "$0")/common.sh"
 
 start_xvfb 1920x1080
 start_app
-wait_named "Имя игрока" >/dev/null
-type_russian "вася"
-xdotool key Return
-wait_windows 1
+enter_name "вася"
 
 # --- A whole game, a double-click at a time. Meanwhile a watcher notes when the hall of fame first
 # shows, so that its delay after the end is measured apart from the player's own work.
@@ -23,18 +20,7 @@ wait_windows 1
     done
 ) &
 helpers="$helpers $!"
-click_client "$main" 78 28
-started=$(date +%s)
-result=$("$py" "$player" play --timeout 150 ${BRUM_GUI_SHOTS:+--end-shot "$BRUM_GUI_SHOTS/end-banner.png"}) ||
-    fail "the game could not be played to its end"
-finished=$(date +%s)
-echo "played: $result" | cut -c1-300
-removed=$(field "$result" removed)
-case "$(field "$result" outcome)" in
-stuck | cleared) ;;
-*) fail "the player stopped with groups left on the board" ;;
-esac
-[ "$removed" -ge 2 ] || fail "no piece was removed"
+play_game ${BRUM_GUI_SHOTS:+--end-shot "$BRUM_GUI_SHOTS/end-banner.png"}
 
 # --- The banner: red text over the upper half of the board, seen on the screen where the board
 # came to rest (the hall of fame covers the middle of it a second later).

@@ -118,10 +118,7 @@ region() { # rect [r,g,b]: the player's JSON for it
 # --- First run: the table is empty; a game is played to its end.
 start_xvfb 1920x1080
 start_locked
-wait_named "Имя игрока" >/dev/null
-type_russian "маша"
-xdotool key Return
-wait_windows 1
+enter_name "маша"
 
 open_hall
 shot readonly-empty-hall
@@ -130,14 +127,7 @@ empty_margin=$(region "$band_margin")
 empty_below=$(region "$below_first")
 close_hall
 
-click_client "$main" 78 28
-started=$(date +%s)
-result=$("$py" "$player" play --timeout 150) || fail "the game could not be played to its end"
-finished=$(date +%s)
-echo "played: $result" | cut -c1-200
-removed=$(field "$result" removed)
-[ "$(field "$result" outcome)" != playing ] || fail "the player stopped with groups left on the board"
-[ "$removed" -ge 2 ] || fail "no piece was removed"
+play_game
 wait_named "Доска почёта" 5 >/dev/null
 close_hall
 end_with_escape_enter

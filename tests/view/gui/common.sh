@@ -130,6 +130,27 @@ click_client() { # window x y: one left click at a point of the window's client 
     xdotool mousemove $((X + $2)) $((Y + $3)) sleep 0.05 click 1
 }
 
+# The name dialog the program opens at start-up: the name typed in and confirmed with Enter.
+enter_name() { # name
+    wait_named "Имя игрока" >/dev/null
+    type_russian "$1"
+    xdotool key Return
+    wait_windows 1
+}
+
+# A whole game from "Новая игра", a double-click at a time, by the screen player (given any more
+# of its options); sets result, removed, and started and finished in whole seconds.
+play_game() { # [player options...]
+    click_client "$main" 78 28
+    started=$(date +%s)
+    result=$("$py" "$player" play --timeout 150 "$@") || fail "the game could not be played to its end"
+    finished=$(date +%s)
+    echo "played: $result" | cut -c1-300
+    removed=$(field "$result" removed)
+    [ "$(field "$result" outcome)" != playing ] || fail "the player stopped with groups left on the board"
+    [ "$removed" -ge 2 ] || fail "no piece was removed"
+}
+
 # A field of the player's JSON output, by a dotted path (end.red); lists and objects as JSON.
 field() { # json path
     "$py" - "$1" "$2" <<'EOF'
