@@ -20,12 +20,9 @@ fail() {
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-disp=$(head -1 "$work/display")
-[ -n "$disp" ] || fail "Xvfb did not start"
-export DISPLAY=":$disp" LC_ALL=C
+source "$(dirname "$0")/../../kit/xvfb.sh"
+start_xvfb 1024x768
+export LC_ALL=C
 cd "$work"
 
 await() { # marker, what failed

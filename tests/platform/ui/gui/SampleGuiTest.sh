@@ -16,13 +16,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$work/sample-log.txt" ] && cat "$work/sample-log.txt" >&2; exit 1; }
 
-# The server picks a display number nobody uses and tells it on a file descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-disp=$(head -1 "$work/display")
-[ -n "$disp" ] || fail "Xvfb did not start"
-export DISPLAY=":$disp"
+source "$(dirname "$0")/../../../kit/xvfb.sh"
+start_xvfb 1280x1024
 cd "$work"
 
 windows() { xdotool search --onlyvisible --class brum_ui_sample 2>/dev/null || true; }
