@@ -58,7 +58,7 @@ std::vector<std::string> Numbers(int first, int last, const char* suffix) {
 std::vector<std::string> ClockTexts() {
     std::vector<std::string> texts;
     for (int s = 0; s <= 180; ++s) {
-        char text[8];
+        char text[16];
         std::snprintf(text, sizeof text, "%.2d:%.2d", s / 60, s % 60);
         texts.emplace_back(text);
     }
