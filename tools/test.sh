@@ -7,20 +7,22 @@ bash tools/deps.sh test
 bash tools/check-format.sh
 
 jobs=$(nproc)
-# Optimised as released, with line tables only (-g1): enough for a sanitizer's or debugger's
-# backtrace, and a quarter less compile time than full debug information.
-configure() { # dir, extra cmake arguments...
-  local dir=$1; shift
+# Optimised, with line tables only (-g1): enough for a sanitizer's or debugger's backtrace, and a
+# quarter less compile time than full debug information. The normal build is optimised as released
+# (-O2); the sanitizer build at -O1, which the sanitizers recommend and which compiles their
+# instrumented code in two thirds of the time, with the tests running as fast.
+configure() { # dir, optimisation, extra cmake arguments...
+  local dir=$1 opt=$2; shift 2
   [ -f "$dir/CMakeCache.txt" ] || cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" "$@"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt -g1" "$@"
 }
 
-configure build
+configure build -O2
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
 
 if [ "${BRUM_SKIP_SANITIZERS:-0}" != 1 ]; then
-  configure build-asan -DBRUM_SANITIZE=ON -DBRUM_BENCH=OFF
+  configure build-asan -O1 -DBRUM_SANITIZE=ON -DBRUM_BENCH=OFF
   cmake --build build-asan -j "$jobs"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
      LSAN_OPTIONS="suppressions=$PWD/../tools/lsan.supp:print_suppressions=0" \
