@@ -234,24 +234,35 @@ protected:
         return -1;
     }
 
+    // What the hall of fame shows: which rows hold text, and the highlighted row (-1: none).
+    struct THallOfFameView {
+        std::vector<bool> Rows;
+        int Highlighted = -2;
+    };
+
+    // Runs the script so far, which must leave the hall of fame open, reads it and closes it with
+    // Escape.
+    THallOfFameView ReadAndCloseTheHallOfFame() {
+        THallOfFameView view;
+        kit.Then([&] {
+               ASSERT_EQ(kit.App().ModalForm(), Form2);
+               view.Rows = RowsWithText();
+               view.Highlighted = HighlightedRow();
+           })
+            .Key(nullptr, VK_ESCAPE)
+            .Run();
+        return view;
+    }
+
     // Starts the program with a name, opens the hall of fame from its button and checks the rows it
     // shows before closing it again.
     void StartAndLookAtTheHallOfFame() {
         StartAndName("вася"); // stored as ВАСЯ
-        std::vector<bool> rows;
-        int highlighted = -2;
-        kit.Click(*Form1->OrvCoolBtn3)
-            .Advance(10)
-            .Then([&] {
-                ASSERT_EQ(kit.App().ModalForm(), Form2);
-                rows = RowsWithText();
-                highlighted = HighlightedRow();
-            })
-            .Key(nullptr, VK_ESCAPE)
-            .Run();
+        kit.Click(*Form1->OrvCoolBtn3).Advance(10);
+        const THallOfFameView view = ReadAndCloseTheHallOfFame();
         EXPECT_EQ(kit.App().ModalForm(), nullptr);
-        EXPECT_EQ(rows, FirstRows(GetParam().Loaded.size()));
-        EXPECT_EQ(highlighted, -1) << "no result entered yet";
+        EXPECT_EQ(view.Rows, FirstRows(GetParam().Loaded.size()));
+        EXPECT_EQ(view.Highlighted, -1) << "no result entered yet";
     }
 
     // Where the results are kept elsewhere, what stands beside the program stays as it was: the
@@ -301,23 +312,15 @@ TEST_P(ResultsFileE2eTest, AGameShowsInTheHallOfFameAndTheFile) {
 
     // A game that runs out of time with 120 points; the hall of fame opens a second later.
     NewGame();
-    std::vector<bool> rows;
-    int highlighted = -2;
     kit.Then([] { Form1->Game().SetScore(GameScore); })
         .Advance(180000)
         .Advance(1000)
-        .Advance(10) // ends the batch that opened the dialog, so it has been painted
-        .Then([&] {
-            ASSERT_EQ(kit.App().ModalForm(), Form2);
-            rows = RowsWithText();
-            highlighted = HighlightedRow();
-        })
-        .Key(nullptr, VK_ESCAPE)
-        .Run();
+        .Advance(10); // ends the batch that opened the dialog, so it has been painted
+    const THallOfFameView view = ReadAndCloseTheHallOfFame();
     ASSERT_TRUE(Form1->Game().GameOver());
     EXPECT_EQ(Form1->ResultsTable().ResultRank(), shape.Rank);
-    EXPECT_EQ(rows, FirstRows(shape.Loaded.size() + 1));
-    EXPECT_EQ(highlighted, shape.Rank);
+    EXPECT_EQ(view.Rows, FirstRows(shape.Loaded.size() + 1));
+    EXPECT_EQ(view.Highlighted, shape.Rank);
 
     Lines after = shape.Loaded;
     after.insert(after.begin() + shape.Rank, ComposeResultLine(GameScore, 180, "ВАСЯ"));
