@@ -5,26 +5,9 @@
 # refused and accepted, and an orderly end on SIGTERM. The program writes its log when it ends.
 set -euo pipefail
 app=$(realpath "$1")
-work=$(mktemp -d)
-xvfb=""
-apppid=""
-cleanup() {
-    [ -n "$apppid" ] && kill "$apppid" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/sample-log.txt" ] && cat "$work/sample-log.txt" >&2; exit 1; }
+class=brum_ui_sample
+source "$(dirname "$0")/common.sh"
 
-source "$(dirname "$0")/../../../kit/xvfb.sh"
-start_xvfb 1280x1024
-cd "$work"
-
-windows() { xdotool search --onlyvisible --class brum_ui_sample 2>/dev/null || true; }
-wait_windows() { # count
-    for _ in $(seq 100); do [ "$(windows | wc -l)" -eq "$1" ] && return 0; sleep 0.1; done
-    fail "expected $1 window(s), have $(windows | wc -l)"
-}
 start_app() {
     rm -f sample-log.txt
     "$app" >app.out 2>app.err &
@@ -41,7 +24,6 @@ wait_exit() {
     wait "$apppid" || fail "the program ended with an error: $(cat app.err)"
     apppid=""
 }
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-Fa-f]\{6\}' | head -1; }
 log_has() { grep -qx -- "$1" sample-log.txt || fail "log lacks '$1'"; }
 
 # --- One session: mouse, keys, dialog, question refused then accepted.
