@@ -11,7 +11,17 @@ cleanup() {
     [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/sample-log.txt" ] && cat "$work/sample-log.txt" >&2; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$work/sample-log.txt" ] && cat "$work/sample-log.txt" >&2
+    # Whether the program was still there, and what it said, tell a slow start from a failed one.
+    if [ -n "$apppid" ]; then
+        kill -0 "$apppid" 2>/dev/null && echo "  the program is still running" >&2 ||
+            echo "  the program has ended" >&2
+    fi
+    [ -s "$work/app.err" ] && sed 's/^/  program: /' "$work/app.err" >&2
+    exit 1
+}
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../../kit/xvfb.sh"
 start_xvfb 1280x1024
