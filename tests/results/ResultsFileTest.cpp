@@ -20,6 +20,7 @@
 
 #include "results/ResultLine.h"
 #include "tests/kit/TestSupport.h"
+#include "tests/kit/Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -85,7 +86,7 @@ TEST(ResultsFileTest, EveryShapeOfTheFileIsLoadedAndSavedWithoutLosingALineThatW
         bool changeWrites;
         // Where the table is written: the name itself, or the file a link leads to.
         const char* writtenAt = "Scores.tbl";
-        bool needsNonRoot = false;
+        bool unprivileged = false;
     };
     const TShape shapes[] = {
         {"missing", [](const TTempFolder&) {}, {}, false, true},
@@ -172,47 +173,54 @@ TEST(ResultsFileTest, EveryShapeOfTheFileIsLoadedAndSavedWithoutLosingALineThatW
     };
     for (const TShape& shape : shapes) {
         SCOPED_TRACE(shape.what);
-        if (shape.needsNonRoot && IsRoot()) continue; // root reads every file
         TTempFolder folder;
         shape.make(folder);
-        const std::string name = folder.File("Scores.tbl");
-        const std::string written = folder.File(shape.writtenAt);
-        const TFileSnapshot before = SnapshotOf(name);
-        const TFileSnapshot targetBefore = SnapshotOf(written);
+        const auto check = [&] {
+            const std::string name = folder.File("Scores.tbl");
+            const std::string written = folder.File(shape.writtenAt);
+            const TFileSnapshot before = SnapshotOf(name);
+            const TFileSnapshot targetBefore = SnapshotOf(written);
 
-        TResultsTable table;
-        table.LoadResults(name);
-        EXPECT_EQ(LinesOf(table), shape.loaded);
+            TResultsTable table;
+            table.LoadResults(name);
+            EXPECT_EQ(LinesOf(table), shape.loaded);
 
-        EXPECT_TRUE(table.SaveResults()); // the exit, nothing new
-        if (shape.exitKeeps) {
-            EXPECT_EQ(SnapshotOf(name), before);
-            EXPECT_EQ(SnapshotOf(written), targetBefore);
-        } else {
-            EXPECT_EQ(ReadBytes(written), "") << "the exit creates the missing file";
-        }
-
-        table.EnterResult(Line(120, "NEW"));
-        EXPECT_EQ(table.ResultRank(), 0);
-        EXPECT_EQ(table.SaveResults(), shape.changeWrites);
-        EXPECT_EQ(fs::symlink_status(name).type(),
-                  before.Type == fs::file_type::not_found ? fs::file_type::regular : before.Type);
-        if (shape.changeWrites) {
-            const Lines after = LinesOf(table);
-            EXPECT_EQ(ReadBytes(written), CrLf(after));
-            TResultsTable again;
-            again.LoadResults(name);
-            EXPECT_EQ(LinesOf(again), after) << "the next start reads what was written";
-            for (const auto& line : shape.loaded) {
-                EXPECT_NE(std::find(after.begin(), after.end(), line), after.end())
-                    << "a line that was read is gone";
+            EXPECT_TRUE(table.SaveResults()); // the exit, nothing new
+            if (shape.exitKeeps) {
+                EXPECT_EQ(SnapshotOf(name), before);
+                EXPECT_EQ(SnapshotOf(written), targetBefore);
+            } else {
+                EXPECT_EQ(ReadBytes(written), "") << "the exit creates the missing file";
             }
+
+            table.EnterResult(Line(120, "NEW"));
+            EXPECT_EQ(table.ResultRank(), 0);
+            EXPECT_EQ(table.SaveResults(), shape.changeWrites);
+            EXPECT_EQ(fs::symlink_status(name).type(),
+                      before.Type == fs::file_type::not_found ? fs::file_type::regular : before.Type);
+            if (shape.changeWrites) {
+                const Lines after = LinesOf(table);
+                EXPECT_EQ(ReadBytes(written), CrLf(after));
+                TResultsTable again;
+                again.LoadResults(name);
+                EXPECT_EQ(LinesOf(again), after) << "the next start reads what was written";
+                for (const auto& line : shape.loaded) {
+                    EXPECT_NE(std::find(after.begin(), after.end(), line), after.end())
+                        << "a line that was read is gone";
+                }
+            } else {
+                EXPECT_EQ(SnapshotOf(name), before);
+            }
+            // A save leaves nothing of its own behind, in either folder.
+            for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {
+                EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+            }
+        };
+        // Root reads every file: a permission case runs as a user without privileges.
+        if (shape.unprivileged) {
+            EXPECT_TRUE(AsUnprivilegedUser({folder.Path()}, check));
         } else {
-            EXPECT_EQ(SnapshotOf(name), before);
-        }
-        // A save leaves nothing of its own behind, in either folder.
-        for (const auto& entry : fs::recursive_directory_iterator(folder.Path())) {
-            EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+            check();
         }
     }
 }

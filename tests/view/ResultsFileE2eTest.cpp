@@ -4,6 +4,7 @@
 
 #include "platform/ui/PaintBox.h"
 #include "results/ResultLine.h"
+#include "tests/kit/Unprivileged.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -81,7 +82,8 @@ struct TFileShape {
     // Where the game's result goes in, and whether the save after it writes the table.
     int Rank = 0;
     bool GameWrites = true;
-    bool NeedsNonRoot = false;
+    // A permission case: root reads every file, so the program runs as a user without privileges.
+    bool Unprivileged = false;
 };
 
 void PrintTo(const TFileShape& shape, std::ostream* os) {
@@ -180,11 +182,15 @@ class ResultsFileE2eTest : public MainWindowFixture, public ::testing::WithParam
 protected:
     static constexpr int GameScore = 120;
 
-    void SetUp() override {
-        if (GetParam().NeedsNonRoot && IsRoot()) {
-            GTEST_SKIP() << "root reads every file, so no file is unreadable for it";
+    void SetUp() override { GetParam().Make(folder); }
+
+    // Runs a test's steps as the shape asks: in this process, or as a user without privileges.
+    void AsTheShapesUser(const std::function<void()>& steps) {
+        if (GetParam().Unprivileged) {
+            EXPECT_TRUE(AsUnprivilegedUser({folder.Path(), home.Path()}, steps));
+        } else {
+            steps();
         }
-        GetParam().Make(folder);
     }
 
     std::string Beside() const { return folder.File("Scores.tbl"); }
@@ -291,48 +297,52 @@ protected:
 };
 
 TEST_P(ResultsFileE2eTest, AnExitWithoutAGameKeepsOrCreatesTheFile) {
-    const TFileSnapshot beside = SnapshotOf(Beside());
-    const TFileSnapshot kept = SnapshotOf(KeptFile());
-    StartAndLookAtTheHallOfFame();
-    kit.Finish();
-    if (GetParam().ExitCreates) {
-        EXPECT_EQ(SnapshotOf(KeptFile()), (TFileSnapshot{fs::file_type::regular, ""}));
-    } else {
-        EXPECT_EQ(SnapshotOf(KeptFile()), kept) << "changed by a save with nothing new";
-    }
-    ExpectBesideAsItWas(beside);
-    ExpectNoTemporaryFiles();
+    AsTheShapesUser([&] {
+        const TFileSnapshot beside = SnapshotOf(Beside());
+        const TFileSnapshot kept = SnapshotOf(KeptFile());
+        StartAndLookAtTheHallOfFame();
+        kit.Finish();
+        if (GetParam().ExitCreates) {
+            EXPECT_EQ(SnapshotOf(KeptFile()), (TFileSnapshot{fs::file_type::regular, ""}));
+        } else {
+            EXPECT_EQ(SnapshotOf(KeptFile()), kept) << "changed by a save with nothing new";
+        }
+        ExpectBesideAsItWas(beside);
+        ExpectNoTemporaryFiles();
+    });
 }
 
 TEST_P(ResultsFileE2eTest, AGameShowsInTheHallOfFameAndTheFile) {
-    const TFileShape& shape = GetParam();
-    const TFileSnapshot beside = SnapshotOf(Beside());
-    const TFileSnapshot kept = SnapshotOf(KeptFile());
-    StartAndLookAtTheHallOfFame();
+    AsTheShapesUser([&] {
+        const TFileShape& shape = GetParam();
+        const TFileSnapshot beside = SnapshotOf(Beside());
+        const TFileSnapshot kept = SnapshotOf(KeptFile());
+        StartAndLookAtTheHallOfFame();
 
-    // A game that runs out of time with 120 points; the hall of fame opens a second later.
-    NewGame();
-    kit.Then([] { Form1->Game().SetScore(GameScore); })
-        .Advance(180000)
-        .Advance(1000)
-        .Advance(10); // ends the batch that opened the dialog, so it has been painted
-    const THallOfFameView view = ReadAndCloseTheHallOfFame();
-    ASSERT_TRUE(Form1->Game().GameOver());
-    EXPECT_EQ(Form1->ResultsTable().ResultRank(), shape.Rank);
-    EXPECT_EQ(view.Rows, FirstRows(shape.Loaded.size() + 1));
-    EXPECT_EQ(view.Highlighted, shape.Rank);
+        // A game that runs out of time with 120 points; the hall of fame opens a second later.
+        NewGame();
+        kit.Then([] { Form1->Game().SetScore(GameScore); })
+            .Advance(180000)
+            .Advance(1000)
+            .Advance(10); // ends the batch that opened the dialog, so it has been painted
+        const THallOfFameView view = ReadAndCloseTheHallOfFame();
+        ASSERT_TRUE(Form1->Game().GameOver());
+        EXPECT_EQ(Form1->ResultsTable().ResultRank(), shape.Rank);
+        EXPECT_EQ(view.Rows, FirstRows(shape.Loaded.size() + 1));
+        EXPECT_EQ(view.Highlighted, shape.Rank);
 
-    Lines after = shape.Loaded;
-    after.insert(after.begin() + shape.Rank, ComposeResultLine(GameScore, 180, "ВАСЯ"));
-    after.resize(std::min<std::size_t>(after.size(), MaxResults));
-    const TFileSnapshot expected =
-        shape.GameWrites ? TFileSnapshot{fs::file_type::regular, CrLf(after)} : kept;
-    // Saved as the game ended, and the same at exit.
-    EXPECT_EQ(SnapshotOf(KeptFile()), expected) << "after the game";
-    kit.Finish();
-    EXPECT_EQ(SnapshotOf(KeptFile()), expected) << "after the exit";
-    ExpectBesideAsItWas(beside);
-    ExpectNoTemporaryFiles();
+        Lines after = shape.Loaded;
+        after.insert(after.begin() + shape.Rank, ComposeResultLine(GameScore, 180, "ВАСЯ"));
+        after.resize(std::min<std::size_t>(after.size(), MaxResults));
+        const TFileSnapshot expected =
+            shape.GameWrites ? TFileSnapshot{fs::file_type::regular, CrLf(after)} : kept;
+        // Saved as the game ended, and the same at exit.
+        EXPECT_EQ(SnapshotOf(KeptFile()), expected) << "after the game";
+        kit.Finish();
+        EXPECT_EQ(SnapshotOf(KeptFile()), expected) << "after the exit";
+        ExpectBesideAsItWas(beside);
+        ExpectNoTemporaryFiles();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ResultsFileE2eTest, ::testing::ValuesIn(FileShapes),

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/kit/TestSupport.h"
+#include "tests/kit/Unprivileged.h"
 
 namespace fs = std::filesystem;
 
@@ -136,12 +137,14 @@ TEST(FileSystemTest, ReadsRegularFilesWholeUpToTheLimitAndNothingElse) {
 }
 
 TEST(FileSystemTest, AFileWithoutReadPermissionIsAFailedRead) {
-    if (IsRoot()) GTEST_SKIP() << "root reads every file";
     TTempFolder folder;
     WriteBytes(folder.File("closed"), "x");
     ::chmod(folder.File("closed").c_str(), 0);
-    std::string bytes;
-    EXPECT_EQ(ReadFileBytes(folder.File("closed"), 10, bytes), frFailed);
+    EXPECT_TRUE(AsUnprivilegedUser({folder.Path()}, [&] {
+        std::string bytes;
+        EXPECT_EQ(ReadFileBytes(folder.File("closed"), 10, bytes), frFailed);
+        EXPECT_EQ(bytes, "");
+    }));
 }
 
 // What a save finds at the name, what the check says, and what the name holds afterwards.
