@@ -1,18 +1,33 @@
-// TStringList: an ordered list of text lines kept as raw bytes, loaded from and saved to text files.
+// TStringList: an ordered list of text lines kept as raw bytes, loaded from and saved to text files;
+// TFileLock: the lock by which writers of one file take turns.
 //
 // A save never writes into the file it replaces: it writes a temporary file beside it and renames
-// that over the old one, so at every moment the name holds either the old text or the new one.
+// that over the old one, so at every moment the name holds either the old text or the new one. The
+// temporary file's name has a random part and is created exclusively (O_EXCL), so no two writers,
+// whatever their process ids (two containers, two machines on one shared home), ever share one; a
+// save removes only the file it created itself (checked by its identity before the removal), and
+// of other files only leftovers that are provably stale: its own name pattern, this user's, a
+// regular file, untouched for an hour. Removing a live writer's file by mistake could only make that
+// writer's rename fail; it never puts wrong bytes anywhere.
 #include "platform/system/StringList.h"
 
 #include <cassert>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <limits>
+#include <mutex>
+#include <random>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/system/SysUtils.h"
 
@@ -28,6 +43,8 @@ public:
         if (FFd >= 0) ::close(FFd);
     }
     int Get() const { return FFd; }
+    // Gives the descriptor up, open, to the caller.
+    int Release() { return std::exchange(FFd, -1); }
     // Closes now and tells whether the close succeeded (a late write error can show up here).
     bool Close() {
         const int fd = FFd;
@@ -76,22 +93,112 @@ std::string SaveTarget(const std::string& fileName) {
     return kind == fkNone || kind == fkFile ? target : std::string();
 }
 
-std::string TemporaryNameFor(const std::string& target) {
-    return target + ".tmp" + std::to_string(::getpid());
+constexpr std::string_view TemporarySuffix = ".tmp";
+constexpr std::size_t RandomPartLength = 6;
+constexpr std::string_view RandomPartAlphabet =
+    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+// Names tried before a save gives up: with 62^6 names, only a source that repeats itself (a test's)
+// or a folder filled on purpose meets more than one taken name.
+constexpr int TemporaryNameAttempts = 16;
+
+std::mutex RandomMutex;
+TRandomBits RandomSource;
+
+std::uint64_t SystemRandomBits() {
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits)) return bits;
+    // No random bytes yet (early boot): the clock and the process id differ between writers too, and
+    // the exclusive creation makes any clash only a retry.
+    static std::mt19937_64 fallback(static_cast<std::uint64_t>(std::random_device{}()) ^
+                                    static_cast<std::uint64_t>(::getpid()) ^
+                                    static_cast<std::uint64_t>(std::time(nullptr)));
+    return fallback();
 }
 
-// Creates the save's temporary file beside `target`, with the mode a plain create would give (0666
-// less the umask). The name is this process's own, so one found there is a leftover of an earlier
-// process that had the same id and was killed mid-save: it is removed and the name taken. Links
-// are not followed, and a folder at the name is not removed, so the save then fails.
-int CreateTemporaryFile(const std::string& target, std::string& temporaryName) {
-    temporaryName = TemporaryNameFor(target);
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(temporaryName.c_str(), flags, 0666);
-    if (fd < 0 && errno == EEXIST && ::unlink(temporaryName.c_str()) == 0) {
-        fd = ::open(temporaryName.c_str(), flags, 0666);
+std::uint64_t RandomBits() {
+    const std::lock_guard<std::mutex> lock(RandomMutex);
+    return RandomSource ? RandomSource() : SystemRandomBits();
+}
+
+std::string RandomPart() {
+    std::uint64_t bits = RandomBits();
+    std::string part;
+    for (std::size_t i = 0; i < RandomPartLength; ++i) {
+        part.push_back(RandomPartAlphabet[bits % RandomPartAlphabet.size()]);
+        bits /= RandomPartAlphabet.size();
     }
-    return fd;
+    return part;
+}
+
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + RandomPartLength || name.substr(0, prefix.size()) != prefix)
+        return false;
+    return name.substr(prefix.size()).find_first_not_of(RandomPartAlphabet) == std::string_view::npos;
+}
+
+// A file this process created: its name, and its identity to check before the name is removed.
+struct TCreatedFile {
+    std::string Name;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+
+    // Removes the name only while it still stands for the file that was created.
+    void Remove() const {
+        struct stat info {};
+        if (::lstat(Name.c_str(), &info) == 0 && info.st_dev == Device && info.st_ino == Inode) {
+            ::unlink(Name.c_str());
+        }
+    }
+};
+
+// Creates the save's temporary file beside `target`, with the mode a plain create would give (0666
+// less the umask), at a name nobody holds: a taken name is left to whoever holds it and another is
+// tried. Links are not followed. Answers the descriptor, or -1.
+int CreateTemporaryFile(const std::string& target, TCreatedFile& created) {
+    const std::string prefix = target + std::string(TemporarySuffix);
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        created.Name = prefix + RandomPart();
+        const int fd = ::open(created.Name.c_str(), flags, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return -1;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0) {
+            ::close(fd);
+            ::unlink(created.Name.c_str()); // made this instant, and the descriptor is all we know of it
+            return -1;
+        }
+        created.Device = info.st_dev;
+        created.Inode = info.st_ino;
+        return fd;
+    }
+    return -1;
+}
+
+// Removes what crashed saves of this user left beside `target`: regular files of the temporary
+// name pattern, owned by this user, not modified for LeftoverTemporaryFileAgeSeconds.
+void RemoveLeftoverTemporaryFiles(const std::string& target) {
+    const std::string prefix = target.substr(target.rfind('/') + 1) + std::string(TemporarySuffix);
+    DIR* dir = ::opendir(FolderOf(target).c_str());
+    if (dir == nullptr) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name, prefix)) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) continue;
+        if (now - info.st_mtime < LeftoverTemporaryFileAgeSeconds) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+// Whether this user may write the file: a file without write permission for the user is one the
+// user means to keep as it is, even though the folder would let a rename replace it.
+bool MayWrite(const std::string& target) {
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
 // Makes the rename itself durable; a folder that cannot be synced does not undo the save.
@@ -176,9 +283,9 @@ bool TStringList::LoadFromFile(const std::string& fileName) {
 
 bool TStringList::SaveToFile(const std::string& fileName) const {
     const std::string target = SaveTarget(fileName);
-    if (target.empty()) return false;
-    std::string temporaryName;
-    TFileDescriptor file(CreateTemporaryFile(target, temporaryName));
+    if (target.empty() || !MayWrite(target)) return false;
+    TCreatedFile temporary;
+    TFileDescriptor file(CreateTemporaryFile(target, temporary));
     if (file.Get() < 0) return false;
 
     struct stat old {};
@@ -190,27 +297,77 @@ bool TStringList::SaveToFile(const std::string& fileName) const {
     }
     saved = saved && Sync(file.Get());
     saved = file.Close() && saved;
-    saved = saved && ::rename(temporaryName.c_str(), target.c_str()) == 0;
+    saved = saved && ::rename(temporary.Name.c_str(), target.c_str()) == 0;
     if (!saved) {
-        ::unlink(temporaryName.c_str());
+        temporary.Remove();
         return false;
     }
     SyncFolder(FolderOf(target));
+    RemoveLeftoverTemporaryFiles(target);
     return true;
 }
 
 bool TStringList::CanSaveToFile(const std::string& fileName) {
     const std::string target = SaveTarget(fileName);
     if (target.empty()) return false;
-    std::string temporaryName;
-    TFileDescriptor file(CreateTemporaryFile(target, temporaryName));
+    TCreatedFile temporary;
+    TFileDescriptor file(CreateTemporaryFile(target, temporary));
     if (file.Get() < 0) return false;
     file.Close();
-    ::unlink(temporaryName.c_str());
+    temporary.Remove();
     return true;
 }
 
-std::string SaveTemporaryFileName(const std::string& fileName) {
+std::string SaveTemporaryFilePrefix(const std::string& fileName) {
     const std::string target = ResolveFileLinks(fileName);
-    return target.empty() ? std::string() : TemporaryNameFor(target);
+    return target.empty() ? std::string() : target + std::string(TemporarySuffix);
+}
+
+std::string SaveTemporaryFileName(const std::string& fileName) {
+    const std::string prefix = SaveTemporaryFilePrefix(fileName);
+    return prefix.empty() ? std::string() : prefix + RandomPart();
+}
+
+TRandomBits SetTemporaryNameRandom(TRandomBits source) {
+    const std::lock_guard<std::mutex> lock(RandomMutex);
+    std::swap(RandomSource, source);
+    return source;
+}
+
+std::string SaveLockFileName(const std::string& fileName) {
+    const std::string target = ResolveFileLinks(fileName);
+    return target.empty() ? std::string() : target + ".lock";
+}
+
+TFileLock::TFileLock(const std::string& fileName, std::chrono::milliseconds wait) {
+    const std::string name = SaveLockFileName(fileName);
+    if (name.empty()) return;
+    // Non-blocking and without taking a terminal, in case something else stands at the name; read
+    // only where the file is another user's (a lock needs no write permission).
+    const int common = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | common, 0666);
+    if (fd < 0 && errno == EACCES) fd = ::open(name.c_str(), O_RDONLY | common);
+    if (fd < 0) return;
+    TFileDescriptor lockFile(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
+
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) break; // no locks on this file system
+        if (errno != EWOULDBLOCK && errno != EINTR) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+    FFd = lockFile.Release();
+    FAcquired = true;
+}
+
+TFileLock::~TFileLock() {
+    // Closing the last descriptor of the open file releases the lock.
+    if (FFd >= 0) ::close(FFd);
 }

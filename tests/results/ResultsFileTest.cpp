@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "results/ResultLine.h"
+#include "tests/kit/TemporaryNames.h"
 #include "tests/kit/TestSupport.h"
 #include "tests/kit/Unprivileged.h"
 
@@ -160,14 +161,32 @@ TEST(ResultsFileTest, EveryShapeOfTheFileIsLoadedAndSavedWithoutLosingALineThatW
          false,
          true,
          "elsewhere/new.tbl"},
+        // Permission cases, run as a user without privileges: a file the user may write but not
+        // read is replaced by a change; one the user may not write is never replaced.
         {"unreadable for the user",
+         [&](const TTempFolder& f) {
+             WriteBytes(f.File("Scores.tbl"), CrLf(two));
+             ::chmod(f.File("Scores.tbl").c_str(), 0200);
+         },
+         {},
+         true,
+         true,
+         "Scores.tbl",
+         true},
+        {"read-only for the user",
+         [&](const TTempFolder& f) {
+             WriteBytes(f.File("Scores.tbl"), CrLf(two));
+             ::chmod(f.File("Scores.tbl").c_str(), 0444);
+         },
+         two, true, false, "Scores.tbl", true},
+        {"neither readable nor writable for the user",
          [&](const TTempFolder& f) {
              WriteBytes(f.File("Scores.tbl"), CrLf(two));
              ::chmod(f.File("Scores.tbl").c_str(), 0);
          },
          {},
          true,
-         true,
+         false,
          "Scores.tbl",
          true},
     };
@@ -270,6 +289,7 @@ TEST(ResultsFileTest, AFailedSaveIsTriedAgainByTheNextOne) {
     table.EnterResult(Line(60, "NEW"));
 
     // A folder stands where the save must create its temporary file, for root as for anyone.
+    const TScriptedTemporaryNames names({7});
     const std::string blocker = SaveTemporaryFileName(name);
     fs::create_directory(blocker);
     EXPECT_FALSE(table.SaveResults());
@@ -281,11 +301,12 @@ TEST(ResultsFileTest, AFailedSaveIsTriedAgainByTheNextOne) {
 }
 
 // Makes a program folder read-only for the scope in a way that holds for root too: a folder stands
-// where a save there must create its temporary file, and the folder loses its write permission.
+// where a save there must create its temporary file (every attempt tries that one name), and the
+// folder loses its write permission.
 class TReadOnlyFolder {
 public:
     explicit TReadOnlyFolder(const TTempFolder& folder)
-        : FFolder(folder), FBlocker(SaveTemporaryFileName(folder.File(ResultsFileName))) {
+        : FFolder(folder), FNames({7}), FBlocker(SaveTemporaryFileName(folder.File(ResultsFileName))) {
         fs::create_directory(FBlocker);
         fs::permissions(FFolder.Path(),
                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -302,6 +323,7 @@ public:
 
 private:
     const TTempFolder& FFolder;
+    TScriptedTemporaryNames FNames;
     std::string FBlocker;
 };
 

@@ -159,7 +159,26 @@ const TFileShape FileShapes[] = {
      {},
      kLinkTarget,
      true},
+    // A file the user may write but not read is replaced by the game's result; one the user may not
+    // write keeps its bytes, while the game goes on and shows the result.
     {"UnreadableForTheUser",
+     [](const TTempFolder& p) {
+         WriteTable(p, CrLf(Two));
+         ::chmod(p.File("Scores.tbl").c_str(), 0200);
+     },
+     {},
+     kBeside,
+     false,
+     0,
+     true,
+     true},
+    {"ReadOnlyForTheUser",
+     [](const TTempFolder& p) {
+         WriteTable(p, CrLf(Two));
+         ::chmod(p.File("Scores.tbl").c_str(), 0444);
+     },
+     Two, kBeside, false, 1, false, true},
+    {"NeitherReadableNorWritableForTheUser",
      [](const TTempFolder& p) {
          WriteTable(p, CrLf(Two));
          ::chmod(p.File("Scores.tbl").c_str(), 0);
@@ -168,7 +187,7 @@ const TFileShape FileShapes[] = {
      kBeside,
      false,
      0,
-     true,
+     false,
      true},
 };
 

@@ -7,10 +7,12 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <future>
 #include <optional>
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/kit/TemporaryNames.h"
 #include "tests/kit/TestSupport.h"
 #include "tests/kit/Unprivileged.h"
 
@@ -173,15 +176,12 @@ TEST(FileSystemTest, TheCheckAndTheSaveAgreeForEveryKindOfName) {
              fs::create_symlink("elsewhere/new.tbl", f.File("Scores.tbl"));
          },
          true, "elsewhere/new.tbl"},
-        {"a leftover temporary file of this process id",
-         [](const TTempFolder& f) { WriteBytes(SaveTemporaryFileName(f.File("Scores.tbl")), "stale"); },
-         true},
         {"a folder", [](const TTempFolder& f) { fs::create_directory(f.File("Scores.tbl")); }, false},
         {"a pipe", [](const TTempFolder& f) { MakePipe(f.File("Scores.tbl")); }, false},
         {"a device", [](const TTempFolder& f) { MakeDevice(f.File("Scores.tbl")); }, false},
         {"a link loop", [](const TTempFolder& f) { fs::create_symlink("Scores.tbl", f.File("Scores.tbl")); },
          false},
-        {"a folder where the temporary file goes",
+        {"a folder at every name the temporary file may take",
          [](const TTempFolder& f) {
              WriteBytes(f.File("Scores.tbl"), "old\r\n");
              fs::create_directory(SaveTemporaryFileName(f.File("Scores.tbl")));
@@ -190,6 +190,8 @@ TEST(FileSystemTest, TheCheckAndTheSaveAgreeForEveryKindOfName) {
         {"a file in place of the folder", [](const TTempFolder& f) { WriteBytes(f.File("notafolder"), "x"); },
          false, nullptr, "notafolder/Scores.tbl"},
     };
+    // Every attempt at a temporary file tries the same name, so one folder there blocks them all.
+    const TScriptedTemporaryNames names({7});
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
         TTempFolder folder;
@@ -212,7 +214,7 @@ TEST(FileSystemTest, TheCheckAndTheSaveAgreeForEveryKindOfName) {
             << "a link stays a link, and nothing else becomes one";
         if (c.saves) {
             EXPECT_EQ(ReadBytes(folder.File(c.savedAt)), "new\r\n");
-            EXPECT_FALSE(fs::exists(fs::symlink_status(SaveTemporaryFileName(name))));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(names.Name(name, 0))));
         } else {
             EXPECT_EQ(fs::symlink_status(name).type(), kindBefore);
             if (kindBefore == fs::file_type::regular) {
@@ -224,35 +226,172 @@ TEST(FileSystemTest, TheCheckAndTheSaveAgreeForEveryKindOfName) {
 
 TEST(FileSystemTest, AReadOnlyFolderCannotBeSavedInUnlessTheUserIsRoot) {
     TTempFolder folder;
-    ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
     const std::string name = folder.File("Scores.tbl");
-    TStringList list;
-    list.Add("new");
-    // The check is a real attempt: it agrees with the save, for root too.
-    const bool canSave = TStringList::CanSaveToFile(name);
-    EXPECT_EQ(canSave, IsRoot());
-    EXPECT_EQ(list.SaveToFile(name), canSave);
-    ::chmod(folder.Path().c_str(), 0755);
+    const auto checkAndSave = [&](bool expected) {
+        ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
+        TStringList list;
+        list.Add("new");
+        // The check is a real attempt: it agrees with the save, for root too.
+        const bool canSave = TStringList::CanSaveToFile(name);
+        EXPECT_EQ(canSave, expected);
+        EXPECT_EQ(list.SaveToFile(name), canSave);
+        ::chmod(folder.Path().c_str(), 0755);
+    };
+    checkAndSave(IsRoot());
+    EXPECT_TRUE(AsUnprivilegedUser({folder.Path()}, [&] { checkAndSave(false); }));
 }
 
+// A file without write permission for its user is kept as it is, although the folder would let a
+// rename replace it: as an unprivileged user, since root may write every file.
 TEST(FileSystemTest, ASavedFileKeepsItsPermissionsButStaysReadableByItsOwner) {
     TTempFolder folder;
     const std::string name = folder.File("Scores.tbl");
-    TStringList list;
-    list.Add("new");
     const struct {
         mode_t before;
+        bool saves;
         mode_t after;
-    } cases[] = {{0640, 0640}, {0444, 0444}, {0000, 0400}, {0200, 0600}};
+    } cases[] = {{0640, true, 0640}, {0200, true, 0600}, {0444, false, 0444}, {0000, false, 0000}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << c.before);
         WriteBytes(name, "old\r\n");
         ASSERT_EQ(::chmod(name.c_str(), c.before), 0);
-        ASSERT_TRUE(list.SaveToFile(name));
-        struct stat info {};
-        ASSERT_EQ(::stat(name.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 07777, c.after) << std::oct << c.before;
-        EXPECT_TRUE(list.LoadFromFile(name));
+        EXPECT_TRUE(AsUnprivilegedUser({folder.Path()}, [&] {
+            TStringList list;
+            list.Add("new");
+            EXPECT_EQ(list.SaveToFile(name), c.saves);
+            struct stat info {};
+            ASSERT_EQ(::stat(name.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, c.after);
+            EXPECT_EQ(folder.Entries(), std::vector<std::string>{"Scores.tbl"}) << "a temporary file is left";
+        }));
+        EXPECT_EQ(SnapshotOf(name).Bytes, c.saves ? "new\r\n" : "old\r\n");
+        fs::remove(name);
     }
+}
+
+// Another writer's file at a name the save tries (a save of another copy of the program, whatever
+// its process id): the save takes another name, leaves that file alone, and its bytes never reach
+// the target, even where that writer goes on writing after the save.
+TEST(FileSystemTest, ASaveLeavesEveryFileItDidNotCreateAlone) {
+    TTempFolder folder;
+    const std::string name = folder.File("Scores.tbl");
+    WriteBytes(name, "old\r\n");
+    const TScriptedTemporaryNames names({1, 1, 2});
+    const std::string taken = names.Name(name, 0);
+    const int other = ::open(taken.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::write(other, "OTHER\r\n", 7), 7);
+
+    TStringList list;
+    list.Add("new");
+    ASSERT_TRUE(list.SaveToFile(name));
+    ASSERT_EQ(::write(other, "MORE\r\n", 6), 6);
+    ::close(other);
+    EXPECT_EQ(ReadBytes(name), "new\r\n");
+    EXPECT_EQ(ReadBytes(taken), "OTHER\r\nMORE\r\n");
+    std::vector<std::string> entries = folder.Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"Scores.tbl", fs::path(taken).filename().string()}));
+
+    // Every name it may try taken: the save fails and touches nothing.
+    const TScriptedTemporaryNames always({1});
+    EXPECT_FALSE(list.SaveToFile(name));
+    EXPECT_EQ(ReadBytes(name), "new\r\n");
+    EXPECT_EQ(ReadBytes(taken), "OTHER\r\nMORE\r\n");
+}
+
+// What a crashed save left is removed by a later save once it is an hour old, and only when it is
+// this user's regular file of the temporary name pattern.
+TEST(FileSystemTest, ASaveRemovesOnlyStaleTemporaryFilesOfItsOwnKind) {
+    TTempFolder folder;
+    const std::string name = folder.File("Scores.tbl");
+    const auto age = [](const std::string& file, int seconds) {
+        const timespec times[2] = {{std::time(nullptr) - seconds, 0}, {std::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    };
+    const int old = LeftoverTemporaryFileAgeSeconds + 60;
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        int age;
+        bool removed;
+    } cases[] = {
+        {"Scores.tbl.tmpA1b2C3", [](const std::string& f) { WriteBytes(f, "crashed"); }, old, true},
+        {"Scores.tbl.tmpD4e5F6", [](const std::string& f) { WriteBytes(f, "being written"); }, 60, false},
+        {"Scores.tbl.tmp1234", [](const std::string& f) { WriteBytes(f, "not our pattern"); }, old, false},
+        {"Scores.tbl.tmpA1b2C3D", [](const std::string& f) { WriteBytes(f, "not our pattern"); }, old, false},
+        {"Scores.tbl.tmpA1b-C3", [](const std::string& f) { WriteBytes(f, "not our pattern"); }, old, false},
+        {"Other.tbl.tmpA1b2C3", [](const std::string& f) { WriteBytes(f, "another file's"); }, old, false},
+        {"Scores.tbl.tmpFOLDER", [](const std::string& f) { fs::create_directory(f); }, old, false},
+        {"Scores.tbl.tmpLINK00", [](const std::string& f) { fs::create_symlink("Scores.tbl", f); }, old,
+         false},
+    };
+    for (const auto& c : cases) {
+        c.make(folder.File(c.name));
+        age(folder.File(c.name), c.age);
+    }
+    if (IsRoot()) { // only root can make a file another user's
+        WriteBytes(folder.File("Scores.tbl.tmpNOBODY"), "another user's");
+        ASSERT_EQ(::chown(folder.File("Scores.tbl.tmpNOBODY").c_str(), 65534, 65534), 0);
+        age(folder.File("Scores.tbl.tmpNOBODY"), old);
+    }
+    TStringList list;
+    list.Add("new");
+    ASSERT_TRUE(list.SaveToFile(name));
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(fs::symlink_status(folder.File(c.name))), !c.removed) << c.name;
+    }
+    if (IsRoot()) {
+        EXPECT_TRUE(fs::exists(folder.File("Scores.tbl.tmpNOBODY")));
+    }
+}
+
+// A child process that tries to take the lock of a file, waiting at most `wait`; its exit status
+// says whether it got it.
+pid_t TakeLockInAnotherProcess(const std::string& name, std::chrono::milliseconds wait) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Without the parent's descriptors: one of them holds the parent's lock, which would then
+        // outlive the parent's letting go.
+        ::close_range(3, ~0U, 0);
+        const TFileLock lock(name, wait);
+        ::_exit(lock.Acquired() ? 0 : 1);
+    }
+    return child;
+}
+
+bool GotTheLock(pid_t child) {
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// One writer at a time holds the lock of a file, in one process as in two; a writer that waits gets
+// it once the holder lets go; the lock file stays beside the file a link leads to; a lock file that
+// is no file gives no lock.
+TEST(FileSystemTest, TheLockOfAFileIsHeldByOneWriterAtATime) {
+    TTempFolder folder;
+    fs::create_directory(folder.File("elsewhere"));
+    fs::create_symlink("elsewhere/real.tbl", folder.File("Scores.tbl"));
+    const std::string name = folder.File("Scores.tbl");
+    EXPECT_EQ(SaveLockFileName(name), folder.File("elsewhere/real.tbl.lock"));
+    pid_t waiting = -1;
+    {
+        const TFileLock first(name, std::chrono::milliseconds(0));
+        ASSERT_TRUE(first.Acquired());
+        EXPECT_TRUE(fs::is_regular_file(folder.File("elsewhere/real.tbl.lock")));
+        const TFileLock second(folder.File("elsewhere/real.tbl"), std::chrono::milliseconds(20));
+        EXPECT_FALSE(second.Acquired()) << "the same file, named without the link";
+        EXPECT_FALSE(GotTheLock(TakeLockInAnotherProcess(name, std::chrono::milliseconds(20))));
+        waiting = TakeLockInAnotherProcess(name, std::chrono::seconds(60));
+    }
+    EXPECT_TRUE(GotTheLock(waiting)) << "the waiting process did not get the lock let go";
+    const TFileLock again(name, std::chrono::milliseconds(0));
+    EXPECT_TRUE(again.Acquired()) << "a lock let go is free";
+
+    fs::create_directory(folder.File("Busy.tbl.lock"));
+    const TFileLock blocked(folder.File("Busy.tbl"), std::chrono::milliseconds(0));
+    EXPECT_FALSE(blocked.Acquired());
 }
 
 TEST(FileSystemTest, FoldersAreMadeWithEveryMissingFolderAbove) {

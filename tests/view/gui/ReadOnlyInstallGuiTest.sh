@@ -55,24 +55,20 @@ mode)
 esac
 echo "the program's folder is made unwritable by: $lock"
 
-# Runs in the program's own process just before it becomes the program (so $$ is its pid): binds
-# the folder read-only when asked, then tries what the program will try first, to create
-# "Scores.tbl.tmp<pid>" beside itself (exclusively, links not followed, a leftover of that name
-# removed first), and refuses to go on when that works.
+# Runs in the program's own process just before it becomes the program: binds the folder read-only
+# when asked, then tries what the program will try first, to create a temporary file
+# "Scores.tbl.tmp<6 random letters and digits>" beside itself (exclusively, links not followed), and
+# refuses to go on when that works.
 locked_start='
 lock=$1 py=$2 program=$3
 folder=${program%/*}
 if [ "$lock" = bind ]; then mount --bind -o ro "$folder" "$folder" || exit 90; fi
-"$py" - "$folder/Scores.tbl.tmp$$" <<"PYTHON" || exit 91
-import os, sys
-name = sys.argv[1]
+"$py" - "$folder/Scores.tbl.tmp" <<"PYTHON" || exit 91
+import os, secrets, string, sys
+name = sys.argv[1] + "".join(secrets.choice(string.ascii_letters + string.digits) for _ in range(6))
 flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL | os.O_NOFOLLOW | os.O_CLOEXEC
 try:
-    try:
-        fd = os.open(name, flags, 0o666)
-    except FileExistsError:
-        os.unlink(name)
-        fd = os.open(name, flags, 0o666)
+    fd = os.open(name, flags, 0o666)
 except OSError:
     sys.exit(0)
 os.close(fd)
