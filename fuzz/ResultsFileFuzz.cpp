@@ -1,7 +1,8 @@
 // Fuzz target for the results file: arbitrary bytes are loaded as the file, saved as the exit
 // saves with nothing new, then a result is entered and the table is saved and read again. Every
 // line the entry did not touch must come back byte for byte, the entry must follow the ranking
-// rule, and a save must leave the file as it was unless the table changed.
+// rule, and a save must leave the file as it was unless the table changed. Then another copy of the
+// game, started on the same bytes, saves a result of its own: the file must hold the merge.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -68,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TResultsTable table;
     table.LoadResults(fileName);
+    // Another copy of the game, started on the same file.
+    TResultsTable other;
+    other.LoadResults(fileName);
     const Lines before = LinesOf(table);
     const bool tooLarge = bytes.size() > MaxResultsFileSize;
     Check(before == (tooLarge ? Lines{} : ReferenceSplit(bytes)), "lines differ from the reference split");
@@ -104,5 +108,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TResultsTable again;
     again.LoadResults(fileName);
     Check(LinesOf(again) == (fits ? after : before), "lines differ after saving");
+
+    // The other copy saves a result of its own: it merges it into what this copy's save left, by
+    // the entry rule; where it cannot read that file, it writes its own table.
+    const std::string current = ReadBytes(fileName);
+    const std::string otherLine = ComposeResultLine(150 - score, 0, "OTHER", TDate{2024, 2, 6});
+    other.EnterResult(otherLine);
+    Lines base = tooLarge && current == bytes ? Lines{} : ReferenceSplit(current);
+    Lines merged = base;
+    std::size_t at = 0;
+    while (at < merged.size() && ResultScore(merged[at]) >= ResultScore(otherLine))
+        ++at;
+    merged.insert(merged.begin() + static_cast<std::ptrdiff_t>(at), otherLine);
+    if (merged.size() > static_cast<std::size_t>(MaxResults)) merged.resize(MaxResults);
+    if (tooLarge && current == bytes) merged = {otherLine};
+    std::string mergedText;
+    for (const auto& line : merged)
+        mergedText += line + "\r\n";
+    const bool writes = merged != base || (tooLarge && current == bytes);
+    const bool mergedFits = mergedText.size() <= MaxResultsFileSize;
+    Check(other.SaveResults() == (!writes || mergedFits), "the other copy's save failed");
+    Check(ReadBytes(fileName) == (writes && mergedFits ? mergedText : current),
+          "the other copy's save lost a line or wrote a wrong one");
+    if (writes && mergedFits) {
+        Check(LinesOf(other) == merged, "the other copy does not show what it saved");
+        const int otherRank = other.ResultRank();
+        Check(otherRank >= MaxResults || (otherRank < other.Count() && other[otherRank] == otherLine),
+              "the other copy's rank is not on its line");
+    }
     return 0;
 }

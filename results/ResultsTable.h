@@ -2,8 +2,10 @@
 // the results file they persist in; TResultsPlace: where that file lives.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/system/StringList.h"
 
@@ -38,14 +40,21 @@ std::string UserResultsFolder();
 // an equal score below the lines already holding it); a loaded file keeps its order and its length
 // until the next entry.
 //
-// Saving: the table is saved after every change and at exit. A save writes the file only when it
+// Saving: the table is saved after every change and at exit. Other copies of the game may save the
+// same file meanwhile (the player started it twice, two players share an account or a home), so a
+// save takes the file's lock (TFileLock), reads the file again, and replays on the lines it finds
+// what this run did since the file last took the table: each entered result by the entry rule
+// (cut to MaxResults), each clear by removing the lines the table showed when it was cleared. The
+// merged table is written and becomes this table; no line another copy saved is lost, and two
+// equal results are two lines. Where the file cannot be read, a save writes this table when it
 // carries something new of this run (an entered result that changed the table, a clear) or when
-// no file stands at its place yet; so a file that could not be read (a folder, a pipe, a device,
-// one larger than MaxResultsFileSize, one without read permission, one whose text stops at a NUL
-// byte) is never written over by a save that has nothing new, and only a change made in this run
-// replaces it. No save writes more than MaxResultsFileSize bytes, which only huge lines of a
-// hand-made file could reach; such a save fails. A save that fails leaves the change pending, and
-// the next save tries again.
+// no file stands at its place yet; so a file that could not be read (a folder, a pipe, a device, one
+// larger than MaxResultsFileSize, one without read permission, one whose text stops at a NUL byte)
+// is never written over by a save that has nothing new, and only a change made in this run
+// replaces it. A file this user may not write is never replaced. No save writes more than
+// MaxResultsFileSize bytes, which only huge lines of a hand-made file could reach; such a save fails.
+// A save that fails (the lock kept by another copy too long included) leaves the change pending,
+// and the next save tries again.
 class TResultsTable {
 public:
     int Count() const { return FLines.Count(); }
@@ -57,7 +66,9 @@ public:
     // did not make the table (it was cut off at once).
     void EnterResult(std::string line);
 
-    // -1 until the first result is entered; then the index the last one was inserted at.
+    // -1 until the first result is entered; then the index the last one was inserted at. A merge
+    // with the file moves it with that result's line; when the line has left the table (another
+    // copy's better results cut it off, or a clear took it), it points at no line.
     int ResultRank() const { return FResultRank; }
 
     // The score of the first line; asked of an empty table (a programmer error) it answers 0.
@@ -75,6 +86,11 @@ public:
     void LoadResults(const TResultsPlace& place);
     void LoadResults(const std::string& fileName);
 
+    // Takes in what other copies of the game saved since this table last met the file: the file
+    // is read again and this run's unsaved changes are replayed on it, as a save does, but nothing
+    // is written. A file that cannot be read changes nothing.
+    void ReloadResults();
+
     // Writes the table to the file of this run (after every change and at exit) by the rules
     // above, every line followed by CR LF (an empty table gives an empty file); the file is
     // replaced whole or not at all. A failure is not reported to the player; the result tells the
@@ -86,15 +102,34 @@ public:
     // The file every SaveResults() of this run writes.
     const std::string& SaveFile() const { return FPlace.SaveFile; }
 
+    // How long a save waits for another copy of the game to finish its own.
+    static constexpr std::chrono::milliseconds LockWait{2000};
+
 private:
+    // One change of this run that the file has not taken yet: an entered result, or a clear with
+    // the lines it removed.
+    struct TChange {
+        bool Cleared = false;
+        std::string Line;
+        std::vector<std::string> Removed;
+    };
+
     bool Save(const std::string& fileName, bool makeFolder);
-    // The bytes the file takes with every line and its CR LF.
-    std::size_t TextSize() const;
+    // The table after this run's pending changes are replayed on the file's lines; `rank` becomes
+    // ResultRank in it.
+    TStringList Merged(const TStringList& fileLines, int& rank) const;
+    // Where the line of the last entered result stands in `lines`, found as the same occurrence
+    // of its text as in this table; -1 when it is not there (or not in this table).
+    int FindOwnLine(const TStringList& lines) const;
+    // The file took the table: it becomes this table, and no change is pending.
+    void Synced(TStringList table, int rank, bool holdsFile);
 
     TStringList FLines;
     int FResultRank = -1;
     TResultsPlace FPlace{ResultsFileName, ResultsFileName, false};
-    // A change of this run that no save has written yet.
+    // This run's changes since the file last took the table, in order.
+    std::vector<TChange> FChanges;
+    // A change of this run that made the table differ from the file as last read or written.
     bool FUnsaved = false;
     // Everything the file held is in the table (it was read whole, there was none, or a save
     // wrote it), so a save may create the file where none stands.

@@ -503,8 +503,11 @@ void TForm1::DrawBanner(const std::string& message) {
 
 void TForm1::EndGame(const std::string& message) {
     // The controller has set GameOver, stopped the clock and turned the indicators red; it starts
-    // Timer1 when this returns. The verdict is read from the table before the result goes in.
+    // Timer1 when this returns. The verdict is read from the table before the result goes in, with
+    // the results another copy of the game saved meanwhile taken in first, so that a better score
+    // saved there is no "best result" here.
     ++FGamesEnded;
+    FResultsTable.ReloadResults();
     DrawBanner(message);
     FResultsTable.EnterResult(ComposeResultLine(FGame->Score(), FGame->Elapsed(), FPlayerName));
     FResultsTable.SaveResults();

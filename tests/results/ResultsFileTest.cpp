@@ -273,7 +273,12 @@ TEST(ResultsFileTest, EveryChangeIsSavedAndASaveWithoutNewsWritesNothing) {
     EXPECT_TRUE(table.SaveResults());
     EXPECT_EQ(ReadBytes(name), other);
 
-    table.Clear(); // the clear command is a change too
+    // The clear command is a change too. It takes the lines this table showed: another copy's line,
+    // never shown here, stays until a clear of a table that shows it.
+    table.Clear();
+    EXPECT_TRUE(table.SaveResults());
+    EXPECT_EQ(ReadBytes(name), other);
+    table.Clear();
     EXPECT_TRUE(table.SaveResults());
     EXPECT_EQ(ReadBytes(name), "");
 }

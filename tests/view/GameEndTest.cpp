@@ -154,6 +154,27 @@ TEST_F(GameEndTest, ATimeOutEndsWithItsBannerRedIndicatorsAndOneResultOf180Secon
     EXPECT_EQ(expected.substr(14), "\xC2\xC0\xD1\xDF\r\n");
 }
 
+// Another copy of the game, started on the same folder, saves a better result during this game:
+// the verdict reads it (no "best result" below it), and the result goes in below it, in the table
+// and in the file.
+TEST_F(GameEndTest, AResultAnotherCopySavedCountsForTheVerdictAndStaysInTheFile) {
+    StartAndName("вася");
+    NewGame();
+    const std::string other = ComposeResultLine(130, 170, "АННА");
+    TResultsTable otherCopy;
+    otherCopy.LoadResults(folder.File("Scores.tbl"));
+    otherCopy.EnterResult(other);
+    ASSERT_TRUE(otherCopy.SaveResults());
+    TimeOutWith(120);
+    EXPECT_EQ(Form1->BannerVerdict(), "Думай лучше !!!");
+    const std::string own = ComposeResultLine(120, 180, "ВАСЯ");
+    EXPECT_EQ(Form1->ResultsTable().Count(), 2);
+    EXPECT_EQ(Form1->ResultsTable().ResultRank(), 1);
+    EXPECT_EQ(ReadBytes(folder.File("Scores.tbl")), other + "\r\n" + own + "\r\n");
+    kit.Finish();
+    EXPECT_EQ(ReadBytes(folder.File("Scores.tbl")), other + "\r\n" + own + "\r\n");
+}
+
 TEST_F(GameEndTest, AClearedBoardWinsWith150) {
     StartAndName("вася", 1000, 700, AllOneKind);
     NewGame();

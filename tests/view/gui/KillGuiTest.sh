@@ -11,11 +11,12 @@ source "$(dirname "$0")/common.sh"
 # The folder beside the program is writable, so the user's data folder must stay untouched.
 export XDG_DATA_HOME=$work/data
 
-# Beside the program there is only the program and its results file: no temporary file of a save.
+# Beside the program there is only the program, its results file and the lock file of its saves: no
+# temporary file of a save.
 only_program_and_results() {
     local files
     files=$(cd "$work/run" && LC_ALL=C ls -A | tr '\n' ' ')
-    [ "$files" = "Scores.tbl brumziki " ] || fail "the program's folder holds: $files"
+    [ "$files" = "Scores.tbl Scores.tbl.lock brumziki " ] || fail "the program's folder holds: $files"
     [ ! -e "$XDG_DATA_HOME" ] || fail "the program wrote into the user's data folder: $(find "$XDG_DATA_HOME")"
 }
 

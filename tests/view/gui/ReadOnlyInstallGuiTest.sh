@@ -131,8 +131,8 @@ end_with_escape_enter
 saved=$data/brumziki/Scores.tbl
 check_result_lines "$saved" "$((finished - started + 1))" "$removed МАША" ||
     fail "the user's results file does not hold the game's result"
-expect "[ '$(ls -A "$data/brumziki")' = Scores.tbl ]" \
-    "the user's results folder holds more than Scores.tbl: $(ls -A "$data/brumziki" | tr '\n' ' ')"
+expect "[ '$(LC_ALL=C ls -A "$data/brumziki" | tr '\n' ' ')' = 'Scores.tbl Scores.tbl.lock ' ]" \
+    "the user's results folder holds more than Scores.tbl and its lock: $(ls -A "$data/brumziki" | tr '\n' ' ')"
 expect "[ '$(ls -A "$bin")' = brumziki ]" \
     "something was written beside the program: $(ls -A "$bin" | tr '\n' ' ')"
 cp "$saved" "$work/after-first-run.tbl"
