@@ -63,14 +63,22 @@ TEST(ResultsMergeTest, TwoCopiesKeepBothResultsWhateverTheOrderOfTheirSaves) {
         std::string a, b;
         Lines merged;
     } results[] = {
-        {"A better", Line(130, "ANNA"), Line(120, "BORIS"),
+        {"A better",
+         Line(130, "ANNA"),
+         Line(120, "BORIS"),
          {Line(140, "OLD"), Line(130, "ANNA"), Line(120, "BORIS"), Line(100, "OLD")}},
-        {"B better", Line(110, "ANNA"), Line(145, "BORIS"),
+        {"B better",
+         Line(110, "ANNA"),
+         Line(145, "BORIS"),
          {Line(145, "BORIS"), Line(140, "OLD"), Line(110, "ANNA"), Line(100, "OLD")}},
-        {"equal to an old line", Line(140, "ANNA"), Line(100, "BORIS"),
+        {"equal to an old line",
+         Line(140, "ANNA"),
+         Line(100, "BORIS"),
          {Line(140, "OLD"), Line(140, "ANNA"), Line(100, "OLD"), Line(100, "BORIS")}},
         // Two equal results are two lines.
-        {"the very same line", Line(120, "ANNA"), Line(120, "ANNA"),
+        {"the very same line",
+         Line(120, "ANNA"),
+         Line(120, "ANNA"),
          {Line(140, "OLD"), Line(120, "ANNA"), Line(120, "ANNA"), Line(100, "OLD")}},
     };
     for (const auto& order : orders) {
