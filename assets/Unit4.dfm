@@ -35,7 +35,7 @@ object Form4: TForm4
     Font.Name = 'Crystal'
     Font.Style = []
     CharCase = ecUpperCase
-    MaxLength = 0
+    MaxLength = 255
     Text = ''
     OnChange = Edit1Change
     OnKeyDown = Edit1KeyDown

@@ -1,8 +1,8 @@
 // Fuzz target for a player's name on its whole way: arbitrary bytes are typed into the name
 // dialog's edit box as text events, confirmed with Enter, composed into a result line, entered into
 // a table, saved, loaded into a fresh table and painted in the hall of fame. The name must come
-// back as typed, in capitals and within what CP1251 holds; the line must keep its fixed fields;
-// the file must read back as the lines that were saved.
+// back as typed, in capitals, within what CP1251 holds and within 255 characters; the line must
+// keep its fixed fields; the file must read back as the lines that were saved.
 //
 // The checks use a reference of their own, written from the code page's definition rather than
 // taken from the program: a strict UTF-8 decoder, the CP1251 table and its capitals.
@@ -291,7 +291,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < typed.size(); at += eventSize) {
         const std::string_view event = typed.substr(at, eventSize);
         Send(bekText, 0, std::string(event));
-        expected += TypedBytes(event);
+        // The box takes no more than a result line stores; what does not fit is dropped.
+        expected = (expected + TypedBytes(event)).substr(0, ResultNameMaxLength);
     }
     const std::string expectedUtf8 = EncodeUtf8(CodePointsOf(expected));
     Check(Form4->Edit1->Text() == expectedUtf8, "the box does not hold what was typed");

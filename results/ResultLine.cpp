@@ -99,7 +99,10 @@ std::string ComposeResultLine(int score, int elapsed, std::string_view playerNam
     std::snprintf(numbers, sizeof numbers, "%.3d%.3d", score, elapsed);
     std::string line = numbers;
     line += Utf8ToCp1251(ResultDateText(date));
-    for (const char byte : Utf8ToCp1251(playerName)) {
+    // One byte a character: the name's first ResultNameMaxLength characters, all the hall of fame
+    // shows, so no table of composed lines comes near the results file's size limit.
+    const std::string name = Utf8ToCp1251(playerName);
+    for (const char byte : std::string_view(name).substr(0, ResultNameMaxLength)) {
         line.push_back(byte == '\0' || byte == '\r' || byte == '\n' ? '?' : byte);
     }
     return line;

@@ -16,6 +16,7 @@
 
 inline constexpr int ResultDateWidth = 8;
 inline constexpr int ResultNameStart = 14; // 0-based index of the name's first byte
+// The most characters of a name that a line stores and the hall of fame shows.
 inline constexpr int ResultNameMaxLength = 255;
 
 // The date as the user's short date form gives it, brought to exactly 8 characters so that the
@@ -27,8 +28,9 @@ std::string ResultDateText(std::string_view pattern, const TDate& date);
 
 // "%.3d%.3d%s%s" of score, elapsed seconds, the date text and the name, the last two in CP1251.
 // Score and elapsed must lie in 0 .. 999 (the game keeps them within 150 and 180). The name is
-// stored as given; the few characters that would break the line (NUL, CR, LF) and characters that
-// CP1251 lacks become '?'.
+// stored as given up to ResultNameMaxLength characters, all that the hall of fame shows (the name
+// dialog takes no more); the few characters that would break the line (NUL, CR, LF) and
+// characters that CP1251 lacks become '?'. A longer name in a line read from a file stays as read.
 std::string ComposeResultLine(int score, int elapsed, std::string_view playerName, const TDate& date);
 // The same with today's date.
 std::string ComposeResultLine(int score, int elapsed, std::string_view playerName);

@@ -241,14 +241,16 @@ int TEdit::TextLeft() const {
 int TEdit::CharAtX(int x) {
     TCanvas& canvas = PaintCanvas();
     canvas.Font.Assign(Font());
-    int origin = TextLeft() - FScroll;
-    std::string prefix;
-    int previous = origin;
+    // A text's width is the sum of its characters' advances, so each character is measured once,
+    // from the first one on, and the scan stops at the character whose middle lies right of x.
+    int left = TextLeft() - FScroll;
+    std::string character;
     for (size_t i = 0; i < FChars.size(); ++i) {
-        AppendUtf8(prefix, FChars[i]);
-        int edge = origin + canvas.TextWidth(prefix);
-        if (x < (previous + edge) / 2) return static_cast<int>(i);
-        previous = edge;
+        character.clear();
+        AppendUtf8(character, FChars[i]);
+        const int right = left + canvas.TextWidth(character);
+        if (x < (left + right) / 2) return static_cast<int>(i);
+        left = right;
     }
     return static_cast<int>(FChars.size());
 }

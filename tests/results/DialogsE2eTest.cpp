@@ -1,6 +1,7 @@
 // The hall of fame and the name dialog shown modally and driven through the test kit: the ways
 // each one closes, the clear question, and typing, confirming and reopening a name.
 #include "controls/Orvcool.h"
+#include "platform/system/Cp1251.h"
 #include "platform/ui/Edit.h"
 #include "tests/results/DialogFixture.h"
 
@@ -230,6 +231,47 @@ TEST_F(NameDialogE2eTest, TheNextOpeningShowsTheLastTextSelected) {
     EXPECT_TRUE(okEnabled);
     // Typing replaced the selected name.
     EXPECT_EQ(confirmed, std::vector<std::string>{"К"});
+}
+
+// A name is at most 255 characters, as many as a result line stores and the hall of fame shows:
+// typed a character at a time, pasted whole (a paste of 300,000 characters) or pasted into the room
+// a shorter text leaves, the box stops there, and that is the name confirmed.
+TEST_F(NameDialogE2eTest, ANameStopsAt255CharactersTypedOrPasted) {
+    const std::u32string letters = U"ЯBВ";
+    const auto text = [&](std::size_t length) {
+        std::string out;
+        for (std::size_t i = 0; i < length; ++i) {
+            AppendUtf8(out, letters[i % letters.size()]);
+        }
+        return out;
+    };
+    const struct {
+        const char* Name;
+        std::function<void(TUiKit&)> Enter;
+    } cases[] = {
+        {"typed",
+         [&](TUiKit& k) {
+             for (std::size_t i = 0; i < 260; ++i) {
+                 k.Type(nullptr, text(i + 1).substr(text(i).size()));
+             }
+         }},
+        {"pasted", [](TUiKit& k) { k.Key(nullptr, 'V', ssCtrl); }},
+        // 249 characters, a whole number of the pattern, so the paste goes on with it.
+        {"pasted after typing", [&](TUiKit& k) { k.Type(nullptr, text(249)).Key(nullptr, 'V', ssCtrl); }},
+    };
+    kit.Backend().SetClipboardText(text(300000));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        confirmed.clear();
+        std::string shown;
+        OpenModal();
+        kit.Key(nullptr, VK_DELETE); // the opening selected the last text
+        c.Enter(kit);
+        kit.Then([&] { shown = form->Edit1->Text(); }).Key(nullptr, VK_RETURN).Run();
+        EXPECT_EQ(DecodeUtf8(shown).size(), static_cast<std::size_t>(ResultNameMaxLength));
+        EXPECT_EQ(shown, text(ResultNameMaxLength));
+        EXPECT_EQ(confirmed, std::vector<std::string>{text(ResultNameMaxLength)});
+    }
 }
 
 } // namespace

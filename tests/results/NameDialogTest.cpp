@@ -2,6 +2,7 @@
 #include "controls/Orvcool.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Label.h"
+#include "results/ResultLine.h"
 #include "tests/results/DialogFixture.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ TEST_F(NameDialogTest, DescriptionLaysOutTheDialogAndItsControls) {
 
     EXPECT_EQ(form->Edit1->BoundsRect(), Bounds(8, 32, 249, 40));
     EXPECT_EQ(form->Edit1->CharCase(), ecUpperCase);
-    EXPECT_EQ(form->Edit1->MaxLength(), 0);
+    EXPECT_EQ(form->Edit1->MaxLength(), ResultNameMaxLength); // all a result line stores
     EXPECT_EQ(form->Edit1->Text(), "");
     EXPECT_EQ(form->Edit1->Font().Name(), "Crystal");
     EXPECT_EQ(form->Edit1->Font().Height(), -32);

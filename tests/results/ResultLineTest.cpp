@@ -12,12 +12,20 @@ namespace {
 
 const TDate Feb5{2024, 2, 5};
 
+std::string Repeated(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += text;
+    }
+    return out;
+}
+
 TEST(ResultLineTest, ComposesFixedWidthLinesWithTheNameInCp1251) {
     const TScopedLocale locale("C");
     const struct {
         int score;
         int elapsed;
-        const char* name;
+        std::string name;
         std::string line;
     } cases[] = {
         {87, 75, "ИВАН", "08707502/05/24\xC8\xC2\xC0\xCD"},
@@ -25,9 +33,13 @@ TEST(ResultLineTest, ComposesFixedWidthLinesWithTheNameInCp1251) {
         {0, 0, "", "00000002/05/24"}, // an empty name gives a 14-character line
         {5, 9, "ЁЖ Ω", "00500902/05/24\xA8\xC6 ?"},
         {1, 2, "A\r\nB", "00100202/05/24A??B"}, // a line end would split the record
+        // A name keeps its first 255 characters, all the hall of fame shows.
+        {1, 2, std::string(255, 'N'), "00100202/05/24" + std::string(255, 'N')},
+        {1, 2, std::string(255, 'N') + "Ж", "00100202/05/24" + std::string(255, 'N')},
+        {1, 2, Repeated("Ж", 300000), "00100202/05/24" + std::string(255, '\xC6')},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ComposeResultLine(c.score, c.elapsed, c.name, Feb5), c.line) << c.name;
+        EXPECT_EQ(ComposeResultLine(c.score, c.elapsed, c.name, Feb5), c.line) << c.name.substr(0, 20);
     }
     EXPECT_EQ(ComposeResultLine(0, 0, "", Feb5).size(), 14u);
 }

@@ -1,4 +1,7 @@
 // Keyboard routing (key preview, focus) and the edit box: filtering, casing, editing keys, paste.
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/system/Cp1251.h"
 #include "platform/ui/Edit.h"
 #include "tests/kit/UiKit.h"
 
@@ -153,4 +156,36 @@ TEST_F(KeyboardTest, AssignedTextIsFilteredLikeTypedText) {
     edit->SetCharCase(ecNormal);
     edit->SetText("ёж");
     EXPECT_EQ(edit->Text(), "ёж");
+}
+
+// A click puts the caret at the character boundary nearest to it: checked at every pixel across the
+// box against a slow reference that measures every prefix of the text; Shift extends the selection
+// from the caret.
+TEST_F(KeyboardTest, AClickPutsTheCaretAtTheNearestBoundaryBetweenCharacters) {
+    edit->SetText("ЁЖ iW mЩ.1");
+    const std::u32string chars = DecodeUtf8(edit->Text());
+    TBitmap scratch(1, 1);
+    scratch.Canvas().Font.Assign(edit->Font());
+    const auto edge = [&](std::size_t count) { // the text starts 3 pixels in, past the sunken edge
+        std::string prefix;
+        for (std::size_t k = 0; k < count; ++k) {
+            AppendUtf8(prefix, chars[k]);
+        }
+        return 3 + scratch.Canvas().TextWidth(prefix);
+    };
+    for (int x = 0; x < edit->Width(); ++x) {
+        std::size_t expected = 0;
+        while (expected < chars.size() && x >= (edge(expected) + edge(expected + 1)) / 2) {
+            ++expected;
+        }
+        kit.Click(form, edit->Left() + x, edit->Top() + 15).Advance(1000).Run();
+        ASSERT_EQ(edit->SelStart(), static_cast<int>(expected)) << "x = " << x;
+        ASSERT_EQ(edit->SelLength(), 0);
+    }
+    kit.Click(form, edit->Left() + edge(2), edit->Top() + 15).Advance(1000).Run();
+    kit.Press(form, edit->Left() + edge(5), edit->Top() + 15, mbLeft, ssShift)
+        .Release(form, edit->Left() + edge(5), edit->Top() + 15)
+        .Run();
+    EXPECT_EQ(edit->SelStart(), 2);
+    EXPECT_EQ(edit->SelLength(), 3);
 }
