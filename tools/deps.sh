@@ -3,7 +3,7 @@
 set -euo pipefail
 
 mode=${1:-run}
-packages=(cmake g++ make pkg-config libsdl2-dev libfontconfig-dev libfreetype-dev
+packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libfontconfig-dev libfreetype-dev
           fonts-liberation2 fonts-play)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev clang clang-format xvfb xauth xdotool imagemagick

@@ -1,20 +1,93 @@
-// The SDL2 backend, the one place that includes SDL: windows, presentation through the window
-// surface, input translation.
+// The SDL2 backend, the one place that includes SDL (and X, which SDL runs on): windows,
+// presentation through the window surface, input translation, waiting for events.
+//
+// On X11 SDL's own wait is not used. SDL 2.26 waits in SDL_WaitEvent by sending itself a "wake-up"
+// message (XSendEvent) on a second connection to the display, addressed to its newest window,
+// whenever it queues an event while waiting, so that another thread's event would end the wait.
+// Requests on two connections are not ordered against each other: a wake-up still unread by the
+// server when the program destroys that window on its main connection (at exit, right after the
+// key that ended it) names a window that no longer exists. The server answers BadWindow on the
+// second connection, which SDL reads only when it closes it, and Xlib's default handler ends the
+// program there. This program has one thread, so nothing needs waking: the backend waits on the
+// main connection itself and no request ever leaves on the second one.
+//
+// Errors the server reports are reported once on the error output and the program goes on; a lost
+// display still ends it (Xlib's handler of I/O errors, left in place), after the results of every
+// finished game have been saved. Xlib is reached through dlopen, so the program starts where SDL
+// runs without X (Wayland) and links no X library of its own.
 #include "platform/backends/SdlBackend.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/Form.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 namespace {
+// The few Xlib functions the backend calls itself, from the library SDL's X11 driver uses.
+struct TXlib {
+    XErrorHandler (*SetErrorHandler)(XErrorHandler) = nullptr;
+    int (*GetErrorText)(Display*, int, char*, int) = nullptr;
+    int (*GetErrorDatabaseText)(Display*, const char*, const char*, const char*, char*, int) = nullptr;
+    int (*EventsQueued)(Display*, int) = nullptr;
+    Status (*GetWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+
+    // Loads them once; false where there is no Xlib (nothing of X can be in use then).
+    bool Load() {
+        static void* const library = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) return false;
+        Bind(library, SetErrorHandler, "XSetErrorHandler");
+        Bind(library, GetErrorText, "XGetErrorText");
+        Bind(library, GetErrorDatabaseText, "XGetErrorDatabaseText");
+        Bind(library, EventsQueued, "XEventsQueued");
+        Bind(library, GetWindowAttributes, "XGetWindowAttributes");
+        return SetErrorHandler != nullptr && GetErrorText != nullptr && GetErrorDatabaseText != nullptr &&
+               EventsQueued != nullptr && GetWindowAttributes != nullptr;
+    }
+
+private:
+    template <typename F> static void Bind(void* library, F& function, const char* name) {
+        function = reinterpret_cast<F>(dlsym(library, name));
+    }
+};
+
+TXlib GXlib;
+// The kinds of error (error code, request, minor request) already reported.
+std::set<std::tuple<int, int, int>> GReportedXErrors;
+
+// The display refused a request: a window or a picture the request named is gone, or the like. Said
+// once for each kind; the program goes on (Xlib's own handler would end it).
+int OnXError(Display* display, XErrorEvent* error) {
+    if (!GReportedXErrors.emplace(error->error_code, error->request_code, error->minor_code).second) return 0;
+    char what[160] = "";
+    GXlib.GetErrorText(display, error->error_code, what, sizeof what);
+    char request[80] = "";
+    const std::string major = std::to_string(error->request_code);
+    GXlib.GetErrorDatabaseText(display, "XRequest", major.c_str(), "", request, sizeof request);
+    std::fprintf(stderr, "%s: X error, going on: %s in request %d.%d%s%s, resource 0x%lx\n",
+                 program_invocation_short_name, what, error->request_code, error->minor_code,
+                 request[0] != '\0' ? " " : "", request, error->resourceid);
+    return 0;
+}
+
 // One SDL window per visible form, presented from the form's surface; SDL input translated into
 // the control layer's events. MakeSdlBackend (SdlBackend.h) is the only way in.
 class TSdlBackend : public TBackend {
@@ -41,18 +114,31 @@ public:
     bool ShowsWindows() const override { return true; }
 
 private:
+    enum TWaitResult : std::uint8_t { wrInput, wrTimeout, wrInterrupted };
+
     bool Translate(const SDL_Event& sdlEvent, TBackendEvent& event);
     TForm* FormOf(unsigned windowId) const;
     SDL_Window* WindowOf(const TForm& form) const;
     void ApplyIcon(SDL_Window* window) const;
+    SDL_Window* TakeSpare(Uint32 flags);
+    SDL_Window* CreateWindow(const TForm& form, Uint32 flags);
+    bool WindowExists(SDL_Window* window) const;
+    void ReleaseXErrors();
+    bool WaitOnDisplay(TBackendEvent& event, std::optional<TClock::TTime> deadline);
+    TWaitResult WaitForDisplay(int timeoutMs, const sigset_t& signals);
 
     TClock FClock;
     std::map<const TForm*, SDL_Window*> FWindows;
-    // Windows of freed forms, hidden and kept for the next form with the same frame: X window ids
-    // then stay valid for the whole run, so no late request (SDL's own wake-up messages included)
-    // can name a window that no longer exists, which the X library answers by ending the program.
+    // Windows of freed forms, hidden and kept for the next form with the same frame: a dialog opens
+    // without making a window again.
     std::vector<std::pair<Uint32, SDL_Window*>> FSpare;
     const TBitmap* FIcon = nullptr;
+    // The X11 connection the windows live on (null on any other video driver, and until the first
+    // window is made).
+    Display* FX11 = nullptr;
+    // The X error handler before ours, put back at the end.
+    XErrorHandler FPreviousXErrorHandler = nullptr;
+    bool FXErrorsOurs = false;
 };
 
 // Keys by their place on the keyboard (shortcuts work whatever the layout), as the codes the
@@ -303,8 +389,17 @@ TSdlBackend::TSdlBackend(const std::string& windowClass) {
     // A click that activates a window is also a click, as users expect.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The X error handler is set before SDL opens the display: SDL puts one of its own in front,
+    // which hands every error on to the handler it found, and puts that one back just before it
+    // closes its connections, when the last errors of a run are read.
+    if (GXlib.Load()) {
+        FPreviousXErrorHandler = GXlib.SetErrorHandler(OnXError);
+        FXErrorsOurs = true;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        throw std::runtime_error(std::string("cannot open the display: ") + SDL_GetError());
+        const std::string error = SDL_GetError();
+        ReleaseXErrors();
+        throw std::runtime_error("cannot open the display: " + error);
     }
     // Without a display SDL falls back to drawing into memory, where nobody would see the game and
     // it would run on unseen: unless that was asked for by name, stop and say why.
@@ -312,9 +407,12 @@ TSdlBackend::TSdlBackend(const std::string& windowClass) {
     if (std::getenv("SDL_VIDEODRIVER") == nullptr && driver != nullptr &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         SDL_Quit();
+        ReleaseXErrors();
         throw std::runtime_error(
             "no display to show the windows on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     }
+    // X errors are ours only where SDL runs on X.
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) ReleaseXErrors();
     SDL_StartTextInput();
 }
 
@@ -328,6 +426,13 @@ TSdlBackend::~TSdlBackend() {
     FWindows.clear();
     FSpare.clear();
     SDL_Quit();
+    ReleaseXErrors();
+}
+
+void TSdlBackend::ReleaseXErrors() {
+    if (!FXErrorsOurs) return;
+    GXlib.SetErrorHandler(FPreviousXErrorHandler);
+    FXErrorsOurs = false;
 }
 
 SDL_Window* TSdlBackend::WindowOf(const TForm& form) const {
@@ -349,30 +454,26 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
     // without one the client area starts there.
     int x = form.Left();
     int y = form.Top();
+    if (window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) == 0 && !WindowExists(window)) {
+        FWindows.erase(&form);
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
     if (window == nullptr) {
         Uint32 flags = SDL_WINDOW_HIDDEN;
         if (form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin) {
             flags |= SDL_WINDOW_RESIZABLE;
         }
         if (form.BorderStyle() == bsNone) flags |= SDL_WINDOW_BORDERLESS;
-        auto spare =
-            std::find_if(FSpare.begin(), FSpare.end(), [flags](const auto& s) { return s.first == flags; });
-        if (spare != FSpare.end()) {
-            window = spare->second;
-            FSpare.erase(spare);
+        window = TakeSpare(flags);
+        if (window != nullptr) {
             // The icon may have changed since the window was made for another form.
             ApplyIcon(window);
             SDL_SetWindowTitle(window, form.Caption().c_str());
             SDL_SetWindowSize(window, std::max(1, form.ClientWidth()), std::max(1, form.ClientHeight()));
             SDL_SetWindowPosition(window, x, y);
         } else {
-            window = SDL_CreateWindow(form.Caption().c_str(), x, y, std::max(1, form.ClientWidth()),
-                                      std::max(1, form.ClientHeight()), flags);
-            if (window == nullptr) {
-                throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
-            }
-            SDL_SetWindowData(window, "flags", reinterpret_cast<void*>(static_cast<uintptr_t>(flags)));
-            ApplyIcon(window);
+            window = CreateWindow(form, flags);
         }
         FWindows[&form] = window;
     } else {
@@ -387,6 +488,51 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
     }
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
+}
+
+// A hidden window with these flags that still exists, taken from the spares; null if there is none.
+SDL_Window* TSdlBackend::TakeSpare(Uint32 flags) {
+    while (true) {
+        auto spare =
+            std::find_if(FSpare.begin(), FSpare.end(), [flags](const auto& s) { return s.first == flags; });
+        if (spare == FSpare.end()) return nullptr;
+        SDL_Window* window = spare->second;
+        FSpare.erase(spare);
+        if (WindowExists(window)) return window;
+        SDL_DestroyWindow(window);
+    }
+}
+
+SDL_Window* TSdlBackend::CreateWindow(const TForm& form, Uint32 flags) {
+    SDL_Window* window =
+        SDL_CreateWindow(form.Caption().c_str(), form.Left(), form.Top(), std::max(1, form.ClientWidth()),
+                         std::max(1, form.ClientHeight()), flags);
+    if (window == nullptr) {
+        throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
+    }
+    SDL_SetWindowData(window, "flags", reinterpret_cast<void*>(static_cast<uintptr_t>(flags)));
+    ApplyIcon(window);
+    // The connection the backend waits on, once SDL has a window on it to tell it by.
+    if (FXErrorsOurs && FX11 == nullptr) {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+            FX11 = info.info.x11.display;
+        }
+    }
+    return window;
+}
+
+// Whether the server still knows the window. Any client may destroy any window, and a hidden window
+// that is gone cannot be shown again: SDL would wait for ever for the server to map it. One round
+// trip, made only before a hidden window is shown.
+bool TSdlBackend::WindowExists(SDL_Window* window) const {
+    if (FX11 == nullptr) return true;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
+    XWindowAttributes attributes;
+    return GXlib.GetWindowAttributes(FX11, info.info.x11.window, &attributes) != 0;
 }
 
 void TSdlBackend::HideWindow(TForm& form) {
@@ -573,6 +719,7 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
 }
 
 bool TSdlBackend::WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) {
+    if (FX11 != nullptr) return WaitOnDisplay(event, deadline);
     while (true) {
         SDL_Event e;
         int got = 0;
@@ -592,6 +739,49 @@ bool TSdlBackend::WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> d
         }
         if (Translate(e, event)) return true;
     }
+}
+
+// The wait on X11: SDL reads what has come, and the backend sleeps on the connection until more
+// comes (see the file's first comment for why not in SDL_WaitEvent).
+bool TSdlBackend::WaitOnDisplay(TBackendEvent& event, std::optional<TClock::TTime> deadline) {
+    // The termination signals are held from the last look at the queue until the sleep, which lets
+    // them in: one that comes in between ends the sleep at once instead of waiting for the next event.
+    sigset_t termination;
+    sigset_t previous;
+    sigemptyset(&termination);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        sigaddset(&termination, signal);
+    }
+    while (true) {
+        pthread_sigmask(SIG_BLOCK, &termination, &previous);
+        if (PollEvent(event)) {
+            pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+            return true;
+        }
+        int timeoutMs = -1;
+        if (deadline) {
+            const TClock::TTime left = *deadline - FClock.Now();
+            // Rounded up to the next millisecond, so the loop never wakes a little early and spins.
+            timeoutMs = left <= TClock::TTime{0}
+                            ? 0
+                            : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+        }
+        const TWaitResult result = timeoutMs == 0 ? wrTimeout : WaitForDisplay(timeoutMs, previous);
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        if (timeoutMs == 0 || result == wrInterrupted) return false;
+    }
+}
+
+// Sleeps until the display's connection has something to read, the timeout passes (milliseconds; -1
+// for none) or a signal comes, with `signals` as the signal mask meanwhile. Requests still buffered
+// are sent first, and events Xlib has already read count as something to read.
+TSdlBackend::TWaitResult TSdlBackend::WaitForDisplay(int timeoutMs, const sigset_t& signals) {
+    if (GXlib.EventsQueued(FX11, QueuedAfterFlush) > 0) return wrInput;
+    pollfd connection{ConnectionNumber(FX11), POLLIN, 0};
+    timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+    const int ready = ppoll(&connection, 1, timeoutMs < 0 ? nullptr : &timeout, &signals);
+    if (ready > 0) return wrInput;
+    return ready == 0 ? wrTimeout : wrInterrupted;
 }
 
 bool TSdlBackend::PollEvent(TBackendEvent& event) {

@@ -74,7 +74,7 @@ public:
     virtual void Present(TForm& form, std::span<const TRect> rects) = 0;
 
     // Waits for the next event until `deadline` (clock time; none: no limit). Answers false when the
-    // deadline passed first.
+    // deadline passed first, or a signal ended the wait (the caller looks at what it asked).
     virtual bool WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) = 0;
     // The next event if one is pending, without waiting.
     virtual bool PollEvent(TBackendEvent& event) = 0;
