@@ -147,6 +147,11 @@ void TForm1::LayOut() {
         return; // before start-up has made the bitmaps
     }
     const TBoard& board = FGame->Board();
+    if (board.ColCount() < 1) {
+        // The board has been cleared: no column is left to size cells for. The paint box keeps its
+        // place, and with it the end banner, until the next game lays the window out again.
+        return;
+    }
     const int panelHeight = Panel1->Height();
     const int top = panelHeight;                                      // 1
     const int height = std::max(ClientHeight() - panelHeight - 5, 0); // 2
@@ -194,8 +199,8 @@ TRect TForm1::CellRect(std::int32_t column, std::int32_t row) const {
 }
 
 TPoint TForm1::CellAtPoint(std::int32_t x, std::int32_t y) const {
-    assert(FCellWidth >= 1 && FCellHeight >= 1);
     const TBoard& board = FGame->Board();
+    assert(FCellWidth >= 1 && FCellHeight >= 1 && board.ColCount() >= 1);
     const std::int32_t column = (x - FBoardLeft) / FCellWidth + 1;
     const std::int32_t row = (PB->ClientHeight() - y) / FCellHeight + 1;
     return TPoint{std::clamp(column, 1, board.ColCount()), std::clamp(row, 1, board.RowCount())};
@@ -329,6 +334,11 @@ void TForm1::DrawBoard() {
 
 void TForm1::PBPaint(TObject*) {
     DrawBoard();
+    // A cleared board shows nothing but the background, so a repaint (the window resized) keeps the
+    // end banner on it; a board with pieces left shows them over the banner instead.
+    if (FGame->GameOver() && FGame->Board().ColCount() < 1) {
+        DrawBannerLines();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -396,8 +406,9 @@ bool TForm1::ConfirmExit(const std::string& question) {
 
 void TForm1::PBMouseDown(TObject*, TMouseButton Button, TShiftState, int X, int Y) {
     const TBoardButton button = Button == mbLeft ? bbLeft : Button == mbRight ? bbRight : bbMiddle;
-    if (FCellWidth < 1 || FCellHeight < 1) {
-        // No cell can be named in a window this small; only the return to idle still works.
+    if (FCellWidth < 1 || FCellHeight < 1 || FGame->Board().ColCount() < 1) {
+        // No cell can be named in a window this small, nor on a board whose last column has closed;
+        // only the return to idle still works.
         if (FGame->GameOver()) {
             FGame->PBMouseDown(button, 1, 1);
         }
@@ -470,8 +481,16 @@ std::string TForm1::Verdict() const {
 }
 
 void TForm1::DrawBanner(const std::string& message) {
+    FBannerMessage = message;
+    FBannerVerdict = Verdict();
+    DrawBannerLines();
+}
+
+void TForm1::DrawBannerLines() {
     // Straight onto the paint box, over the board: each line in white, then in its colour two
     // pixels up and to the left, so the white copy shows as its lower-right edge.
+    const std::string& message = FBannerMessage;
+    const std::string& verdict = FBannerVerdict;
     TCanvas& canvas = PB->Canvas();
     const int width = PB->ClientWidth();
     canvas.Font.Assign(PB->Font());
@@ -487,9 +506,6 @@ void TForm1::DrawBanner(const std::string& message) {
     canvas.TextOut(width / 2 - w / 2 - 2, y - 2, message);
     y = y + h + 15;
 
-    const std::string verdict = Verdict();
-    FBannerMessage = message;
-    FBannerVerdict = verdict;
     canvas.Font.Assign(PB->Font());
     canvas.Font.SetSize(VerdictPoints);
     canvas.Font.SetStyle({fsBold});

@@ -91,7 +91,7 @@ public:
     // The pixels of cell (column, row): Left <= x < Right, Top <= y < Bottom; any cell is accepted.
     TRect CellRect(std::int32_t column, std::int32_t row) const;
     // The live cell under a point, clamped to the board; X is the column, Y the row. Only for cell
-    // sizes of at least 1.
+    // sizes of at least 1 and a board with a live column.
     TPoint CellAtPoint(std::int32_t x, std::int32_t y) const;
 
     // Drawing, at once, onto the paint box.
@@ -138,7 +138,9 @@ private:
     TRect FittedPicture(const TRect& cell, const TBitmap& picture) const;
     void DrawOutline(TCanvas& canvas, const TRect& r, std::int32_t column, std::int32_t row, CellKind kind);
     void ShadeCell(const TRect& r);
+    // Chooses the verdict and draws the banner; DrawBannerLines draws the last one again.
     void DrawBanner(const std::string& message);
+    void DrawBannerLines();
     std::string Verdict() const;
     // Runs a modal dialog with the game clock stopped, and lets the clock go on afterwards if it ran
     // and the game has not ended meanwhile.

@@ -5,8 +5,6 @@
 
 #include "results/ResultLine.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <ostream>
 #include <vector>
 
@@ -32,50 +30,21 @@ std::string TableOf(const std::vector<int>& scores) {
     return bytes;
 }
 
-bool Near(TColor c, TColor target) {
-    const auto channel = [](TColor v, int shift) { return static_cast<int>((v >> shift) & 0xFF); };
-    int d = 0;
-    for (int shift : {0, 8, 16}) {
-        d += std::abs(channel(c, shift) - channel(target, shift));
-    }
-    return d < 90;
-}
-
 class GameEndTest : public MainWindowFixture {
 protected:
-    // Keeps what the window shows now, to tell later which pixels the banner changed.
+    // Keeps what the window shows now: the board before the banner goes over it.
     void Snapshot() { FBefore.Assign(Form1->Surface()); }
 
-    // The bounding box, in paint-box coordinates, of the pixels inside `area` that are near `colour`
-    // now and were not before the snapshot (or, with `anyChange`, only differ from what they were:
-    // white text over a cream ground).
-    TRect NewPixels(const TRect& area, TColor colour, bool anyChange = false) {
-        TRect box = Rect(1 << 20, 1 << 20, -1, -1);
-        for (int y = std::max(area.Top, 0); y < std::min(area.Bottom, Form1->PB->Height()); ++y) {
-            for (int x = std::max(area.Left, 0); x < std::min(area.Right, Form1->PB->Width()); ++x) {
-                const int wx = WindowX(x);
-                const int wy = WindowY(y);
-                const TColor before = FBefore.Pixels(wx, wy);
-                if (Near(Screen(x, y), colour) &&
-                    (anyChange ? Screen(x, y) != before : !Near(before, colour))) {
-                    box = Rect(std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
-                               std::max(box.Bottom, y + 1));
-                }
-            }
+    // Lets the pieces settle tick by tick, keeping what the window shows before each tick, so the
+    // snapshot holds the board as the tick that ends the game found it.
+    void SettleToTheEnd() {
+        for (int tick = 0; tick < 1000 && !Form1->Game().GameOver(); ++tick) {
+            Snapshot();
+            kit.Advance(5).Run();
         }
-        return box;
+        ASSERT_TRUE(Form1->Game().GameOver());
     }
 
-    // Where the Part's formulas put a banner line's coloured copy: its text cell.
-    TRect LineCell(const std::string& text, int points, int top) {
-        TBitmap scratch(1, 1);
-        TCanvas& canvas = scratch.Canvas();
-        canvas.Font.Assign(Form1->PB->Font());
-        canvas.Font.SetSize(points);
-        canvas.Font.SetStyle({fsBold});
-        const int left = Form1->PB->ClientWidth() / 2 - canvas.TextWidth(text) / 2 - 2;
-        return Rect(left, top - 2, left + canvas.TextWidth(text), top - 2 + canvas.TextHeight(text));
-    }
     int TextHeight(const std::string& text, int points) {
         TBitmap scratch(1, 1);
         scratch.Canvas().Font.Assign(Form1->PB->Font());
@@ -84,31 +53,42 @@ protected:
         return scratch.Canvas().TextHeight(text);
     }
 
-    // The banner as the Part places it: the message in red over its white copy two pixels down and
-    // right, the verdict in purple over its white copy 15 pixels below the message.
+    // The banner drawn by hand over the snapshot, and the paint box must show exactly that (as far
+    // as the window shows it): the message at 72 points bold, its top a third down the box less half
+    // its height, once in white and once in red two pixels up and to the left; the verdict at 54
+    // points, 15 pixels below the message's cell, in white and then in purple. Both centred.
     void ExpectBanner(const std::string& message, const std::string& verdict) {
         EXPECT_EQ(Form1->BannerMessage(), message);
         EXPECT_EQ(Form1->BannerVerdict(), verdict);
+        TBitmap expected(FBefore);
+        TCanvas& canvas = expected.Canvas();
+        canvas.SetOrigin(TPoint{Form1->PB->Left(), Form1->PB->Top()});
+        canvas.SetClipRect(Form1->PB->ClientRect());
+        canvas.Brush.Style = bsClear;
+        const auto drawLine = [&](const std::string& text, int points, int top, TColor colour) {
+            canvas.Font.Assign(Form1->PB->Font());
+            canvas.Font.SetSize(points);
+            canvas.Font.SetStyle({fsBold});
+            const int left = Form1->PB->ClientWidth() / 2 - canvas.TextWidth(text) / 2;
+            canvas.Font.SetColor(clWhite);
+            canvas.TextOut(left, top, text);
+            canvas.Font.SetColor(colour);
+            canvas.TextOut(left - 2, top - 2, text);
+        };
         const int h = TextHeight(message, 72);
         const int y = Form1->PB->ClientHeight() / 3 - h / 2;
-        ExpectLine(LineCell(message, 72, y), clRed);
-        ExpectLine(LineCell(verdict, 54, y + h + 15), clPurple);
-    }
-    void ExpectLine(const TRect& cell, TColor colour) {
-        const TRect coloured =
-            NewPixels(Rect(cell.Left - 4, cell.Top - 4, cell.Right + 6, cell.Bottom + 6), colour);
-        const TRect white =
-            NewPixels(Rect(cell.Left - 4, cell.Top - 4, cell.Right + 6, cell.Bottom + 6), clWhite, true);
-        ASSERT_LT(coloured.Left, coloured.Right) << "no text in its colour";
-        ASSERT_LT(white.Left, white.Right) << "no white copy";
-        // The coloured glyphs lie in their cell, and the white copy shows two pixels right and down.
-        EXPECT_GE(coloured.Left, cell.Left);
-        EXPECT_GE(coloured.Top, cell.Top);
-        EXPECT_LE(coloured.Right, cell.Right + 1);
-        EXPECT_LE(coloured.Bottom, cell.Bottom);
-        EXPECT_NEAR(white.Right - coloured.Right, 2, 1);
-        EXPECT_NEAR(white.Bottom - coloured.Bottom, 2, 1);
-        EXPECT_GT(coloured.Width(), cell.Width() * 3 / 4);
+        drawLine(message, 72, y, clRed);
+        drawLine(verdict, 54, y + h + 15, clPurple);
+
+        const TBitmap& screen = Form1->Surface();
+        const TRect shown = Form1->PB->BoundsRect().Intersect(Rect(0, 0, screen.Width(), screen.Height()));
+        int differing = 0;
+        for (int row = shown.Top; row < shown.Bottom; ++row) {
+            for (int column = shown.Left; column < shown.Right; ++column) {
+                differing += screen.Pixels(column, row) != expected.Pixels(column, row) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "pixels of the paint box that differ from the banner as placed";
     }
 
     // Ends a running game by the clock with a given score.
@@ -178,19 +158,53 @@ TEST_F(GameEndTest, AResultAnotherCopySavedCountsForTheVerdictAndStaysInTheFile)
 TEST_F(GameEndTest, AClearedBoardWinsWith150) {
     StartAndName("вася", 1000, 700, AllOneKind);
     NewGame();
-    kit.DoubleClick(Form1, CellX(5), CellY(5)).Then([this] { Snapshot(); }).Advance(200).Run();
-    ASSERT_TRUE(Form1->Game().GameOver());
+    kit.DoubleClick(Form1, CellX(5), CellY(5)).Run();
+    SettleToTheEnd();
     EXPECT_EQ(Form1->Game().Score(), 150);
     EXPECT_EQ(Form1->Game().Board().ColCount(), 0);
     ExpectBanner("Вы победитель !!!", "Лучший результат !!!");
     EXPECT_EQ(Form1->Label5->Caption(), "100%");
 }
 
+// A cleared board has no live column left. A press and a resize in the tick between the last
+// column's closing and the end name no cell and size no cells (the layout divided by the column
+// count); after the end, resizes keep the paint box in its place and the banner on it, and a press
+// returns to idle.
+TEST_F(GameEndTest, ResizesAfterAClearedBoardKeepTheBannerAndAPressReturnsToIdle) {
+    StartAndName("вася", 1000, 700, AllOneKind);
+    NewGame();
+    kit.DoubleClick(Form1, CellX(5), CellY(5)).Run();
+    while (Form1->Game().Board().ColCount() > 0 && Form1->GoDownTimer->Enabled()) {
+        kit.Advance(5).Run();
+    }
+    ASSERT_EQ(Form1->Game().Board().ColCount(), 0);
+    ASSERT_FALSE(Form1->Game().GameOver());
+    const TRect place = Form1->PB->BoundsRect();
+    kit.Advance(1).Click(Form1, WindowX(300), WindowY(200)).Resize(Form1, 1100, 760).Run();
+    EXPECT_EQ(Form1->PB->BoundsRect(), place);
+    SettleToTheEnd();
+    ExpectBanner("Вы победитель !!!", "Лучший результат !!!");
+
+    for (const TPoint size : {TPoint{900, 600}, TPoint{1000, 700}, TPoint{1400, 900}}) {
+        kit.Resize(Form1, size.X, size.Y).Run();
+        EXPECT_EQ(Form1->PB->BoundsRect(), place);
+        ExpectBanner("Вы победитель !!!", "Лучший результат !!!");
+    }
+    kit.Click(Form1, WindowX(100), WindowY(100)).Run();
+    EXPECT_FALSE(Form1->Game().GameOver());
+    EXPECT_EQ(Form1->Label2->Font().Color(), clLime);
+    EXPECT_EQ(Form1->Game().Board().ColCount(), TBoard::FullColCount);
+    // The next game lays the window out for its size.
+    NewGame();
+    EXPECT_EQ(Form1->CellWidth(), 93);
+    EXPECT_EQ(Form1->PB->BoundsRect(), Bounds(2, 121, 1397, 774));
+}
+
 TEST_F(GameEndTest, ABoardWithoutAMoveEndsTheGame) {
     StartAndName("вася", 1000, 700, OnePairKind);
     NewGame();
-    kit.DoubleClick(Form1, CellX(1), CellY(1)).Then([this] { Snapshot(); }).Advance(200).Run();
-    ASSERT_TRUE(Form1->Game().GameOver());
+    kit.DoubleClick(Form1, CellX(1), CellY(1)).Run();
+    SettleToTheEnd();
     EXPECT_EQ(Form1->Game().Score(), 2);
     ExpectBanner("Игра окончена", "Лучший результат !!!");
     // A real repaint (after a resize) shows the board again where the banner was.
