@@ -59,41 +59,27 @@ protected:
         EXPECT_TRUE(black == 0 || black == total) << "edge " << edge << ": " << black << " of " << total;
         return black == total;
     }
-    // Pixel for pixel, the picture of a kind scaled into the rectangle, as it must show on screen.
-    bool ShowsPicture(int kind, const TRect& p) {
-        TBitmap expected(p.Width(), p.Height(), pf16bit);
-        expected.Canvas().StretchDraw(Rect(0, 0, p.Width(), p.Height()), Form1->PiecePicture(kind));
-        for (int y = 0; y < p.Height(); ++y) {
-            for (int x = 0; x < p.Width(); ++x) {
-                if (Screen(p.Left + x, p.Top + y) != expected.Pixels(x, y)) {
-                    ADD_FAILURE() << "kind " << kind << " differs at (" << x << ", " << y
-                                  << ") of its picture";
-                    return false;
-                }
+    // Pixel for pixel, a cell of a kind as it must show: its fill, and its picture scaled into the
+    // rectangle p (relative to the cell's top-left corner).
+    int DifferencesFromCell(int kind, const TRect& cell, const TRect& p) {
+        TBitmap expected(cell.Width(), cell.Height(), pf16bit);
+        expected.Canvas().Brush.Color = static_cast<TColor>(TBoard::KindColours[kind]);
+        expected.Canvas().FillRect(Rect(0, 0, cell.Width(), cell.Height()));
+        expected.Canvas().StretchDraw(p, Form1->PiecePicture(kind));
+        int differing = 0;
+        for (int y = 0; y < cell.Height(); ++y) {
+            for (int x = 0; x < cell.Width(); ++x) {
+                differing += Screen(cell.Left + x, cell.Top + y) != expected.Pixels(x, y) ? 1 : 0;
             }
         }
-        return true;
+        return differing;
     }
-    // Where the picture of a kind goes in a cell, by the fitting rule.
-    TRect Fitted(int kind, const TRect& r) {
-        const TBitmap& picture = Form1->PiecePicture(kind);
-        const double ratio = static_cast<double>(picture.Height()) / picture.Width();
-        const int cw = Form1->CellWidth();
-        const int ch = Form1->CellHeight();
-        int w = cw - 5;
-        int h = static_cast<int>(cw * ratio);
-        if (h > ch) {
-            h = ch - 5;
-            w = static_cast<int>(ch / ratio);
-        }
-        const int left = r.Left + cw / 2 - w / 2;
-        const int top = r.Top + ch / 2 - h / 2;
-        return Rect(left, top, left + w, top + h);
-    }
-    // Every cell shows its kind's fill at its corner and its picture where the fitting puts it; an
-    // empty cell shows the background.
+    // Every cell shows its kind's fill at its corner and looks pixel for pixel like every other cell
+    // of its kind (where the picture goes is held by the fitting table); an empty cell shows the
+    // background.
     void ExpectBoardAsDrawn() {
         const TBoard& board = Form1->Game().Board();
+        TRect firstOfKind[TBoard::KindCount + 1] = {};
         for (int c = 1; c <= board.ColCount(); ++c) {
             for (int r = 1; r <= board.RowCount(); ++r) {
                 const int kind = board.KindAt(c, r);
@@ -109,7 +95,17 @@ protected:
                 }
                 ASSERT_EQ(Screen(rect.Left + 1, rect.Top + 1), In565(TBoard::KindColours[kind]))
                     << "cell " << c << ", " << r;
-                ASSERT_TRUE(ShowsPicture(kind, Fitted(kind, rect))) << "cell " << c << ", " << r;
+                TRect& first = firstOfKind[kind];
+                if (first.IsEmpty()) {
+                    first = rect;
+                    continue;
+                }
+                for (int y = 0; y < rect.Height(); ++y) {
+                    for (int x = 0; x < rect.Width(); ++x) {
+                        ASSERT_EQ(Screen(rect.Left + x, rect.Top + y), Screen(first.Left + x, first.Top + y))
+                            << "cell " << c << ", " << r << " at (" << x << ", " << y << ")";
+                    }
+                }
             }
         }
     }
@@ -177,10 +173,6 @@ TEST_F(MainWindowTest, TheWorkedExampleLayoutAndTheDealAsDrawn) {
     EXPECT_EQ(Form1->WorkBitmap().PixelFormat(), pf16bit);
     EXPECT_EQ(Form1->CellRect(1, 10), Rect(1, 4, 67, 61));
     EXPECT_EQ(Form1->CellRect(15, 1), Rect(925, 517, 991, 574));
-    // The fitted pictures of the five kinds in 66 x 57 cells.
-    const TRect l = Form1->CellRect(1, 1);
-    EXPECT_EQ(Fitted(1, l), Rect(l.Left + 17, l.Top + 2, l.Left + 49, l.Top + 54));
-    EXPECT_EQ(Fitted(4, l), Rect(l.Left + 5, l.Top + 2, l.Left + 61, l.Top + 54));
     // The background: the emblem's flat ground in the top strip and the one-pixel side strips, the
     // emblem itself in (223, 25, 769, 549).
     const TColor ground = In565(TColor(0x00A0A0A0));
@@ -200,6 +192,112 @@ TEST_F(MainWindowTest, TheDealAsDrawnAtAnOddSize) {
     EXPECT_EQ(Form1->CellHeight(), (803 - 121 - 5) / 10);
     EXPECT_EQ(Form1->PB->Left(), 1237 / 2 - (Form1->CellWidth() * 15 + 2) / 2);
     ExpectBoardAsDrawn();
+}
+
+// Where a kind's picture goes in its cell (relative to the cell's top-left corner): the limiting
+// side keeps 5 pixels, the other follows from the full cell size, and a height equal to the cell's
+// stays. Each window size gives the cell size named.
+struct TFitCase {
+    int ClientWidth, ClientHeight;
+    int CellWidth, CellHeight;
+    int Kind;
+    TRect Picture;
+};
+const TFitCase FitCases[] = {
+    // Height-limited, all five kinds: 32 x 52, 29 x 52, 28 x 52, 56 x 52 and 19 x 52.
+    {1000, 700, 66, 57, 1, Rect(17, 2, 49, 54)},
+    {1000, 700, 66, 57, 2, Rect(19, 2, 48, 54)},
+    {1000, 700, 66, 57, 3, Rect(19, 2, 47, 54)},
+    {1000, 700, 66, 57, 4, Rect(5, 2, 61, 54)},
+    {1000, 700, 66, 57, 5, Rect(24, 2, 43, 54)},
+    // Width-limited: 40 x 78 / 77 gives 40 and 40 x 189 / 95 gives 79, neither more than 80.
+    {605, 926, 40, 80, 4, Rect(3, 20, 38, 60)},
+    {605, 926, 40, 80, 3, Rect(3, 1, 38, 80)},
+    // 100 x 78 / 77 truncates to 101, more than 100.
+    {1505, 1126, 100, 100, 4, Rect(1, 3, 99, 98)},
+    // 40 x 78 / 77 truncates to 40, equal to the cell's height: it stays, and the width is 35.
+    {605, 526, 40, 40, 4, Rect(3, 0, 38, 40)},
+};
+
+TEST_F(MainWindowTest, EachKindsPictureIsFittedIntoItsCell) {
+    StartAndName();
+    NewGame();
+    const TBoard& board = Form1->Game().Board();
+    for (const TFitCase& c : FitCases) {
+        SCOPED_TRACE(testing::Message() << c.ClientWidth << " x " << c.ClientHeight << ", kind " << c.Kind);
+        kit.Resize(Form1, c.ClientWidth, c.ClientHeight).Run();
+        ASSERT_EQ(Form1->CellWidth(), c.CellWidth);
+        ASSERT_EQ(Form1->CellHeight(), c.CellHeight);
+        int column = 1;
+        while (board.KindAt(column, 2) != c.Kind) {
+            ++column;
+        }
+        EXPECT_EQ(DifferencesFromCell(c.Kind, Form1->CellRect(column, 2), c.Picture), 0);
+    }
+}
+
+// The background at two heights: the emblem's ground, and the emblem stretched into a rectangle
+// 25 pixels below the top and above the bottom, centred, as wide as (height - 50) x 619 / 594 to the
+// nearest integer.
+TEST_F(MainWindowTest, TheEmblemIsStretchedIntoItsRoundedRectangle) {
+    StartAndName();
+    const struct {
+        int ClientHeight;
+        TRect Emblem;
+    } cases[] = {
+        {700, Rect(223, 25, 769, 549)}, // 524 x 619 / 594 = 546.05
+        {473, Rect(341, 25, 651, 322)}, // 297 x 619 / 594 = 309.5, an exact half: 310
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ClientHeight);
+        kit.Resize(Form1, 1000, c.ClientHeight).Run();
+        const TBitmap& back = Form1->BackBitmap();
+        ASSERT_EQ(back.Width(), 992);
+        ASSERT_EQ(back.Height(), c.ClientHeight - 126);
+        TBitmap expected(back.Width(), back.Height(), pf16bit);
+        expected.Canvas().Brush.Color = TColor(0x00A0A0A0);
+        expected.Canvas().FillRect(Rect(0, 0, back.Width(), back.Height()));
+        expected.Canvas().StretchDraw(c.Emblem, Form1->Form3()->Image6->Picture());
+        int differing = 0;
+        for (int y = 0; y < back.Height(); ++y) {
+            for (int x = 0; x < back.Width(); ++x) {
+                differing += back.Pixels(x, y) != expected.Pixels(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// The cell under a point is not the exact inverse of the cells' rectangles: the last pixel column of
+// a cell names the column to its right, a cell's top pixel row the row above; points off the board
+// name the nearest live cell. Cells of 66 x 57 in a paint box 574 high.
+TEST_F(MainWindowTest, TheCellUnderAPointAtTheCellsEdgesAndOffTheBoard) {
+    StartAndName();
+    NewGame();
+    for (int k = 1; k <= 15; ++k) {
+        EXPECT_EQ(Form1->CellAtPoint(66 * k - 1, 300).X, k) << "x " << 66 * k - 1;
+        EXPECT_EQ(Form1->CellAtPoint(66 * k, 300).X, std::min(k + 1, 15)) << "x " << 66 * k;
+    }
+    const struct {
+        int Y;
+        int Row;
+    } rows[] = {{0, 10},  {3, 10},  {4, 10},  {61, 10}, {62, 9},
+                {516, 2}, {517, 2}, {518, 1}, {573, 1}, {700, 1}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(Form1->CellAtPoint(500, r.Y).Y, r.Row) << "y " << r.Y;
+    }
+    EXPECT_EQ(Form1->CellAtPoint(-20, 300).X, 1);
+    // A press on the strip above the top row picks the top row: column 1's group of ten.
+    kit.Click(Form1, CellX(1), WindowY(1)).Run();
+    EXPECT_EQ(Form1->Game().Selection().Count(), 10);
+
+    // With column 1 closed the board begins at x = 34: x = 33 + 66 k ends column k.
+    kit.Advance(1000).DoubleClick(Form1, CellX(1), CellY(1)).Advance(100).Run();
+    ASSERT_EQ(Form1->BoardLeft(), 33);
+    for (int k = 1; k <= 14; ++k) {
+        EXPECT_EQ(Form1->CellAtPoint(33 + 66 * k - 1, 300).X, k) << "x " << 33 + 66 * k - 1;
+        EXPECT_EQ(Form1->CellAtPoint(33 + 66 * k, 300).X, std::min(k + 1, 14)) << "x " << 33 + 66 * k;
+    }
 }
 
 TEST_F(MainWindowTest, APressMarksTheGroupWhereItEndsAndTheBlinkUnmarksIt) {
