@@ -24,6 +24,7 @@ TEST_F(HallOfFameTest, DescriptionLaysOutTheDialogAndItsControls) {
     EXPECT_EQ(form->Position(), poScreenCenter);
     EXPECT_EQ(form->PB->Font().Name(), "Arial Cyr");
     EXPECT_EQ(form->PB->Font().Height(), -11);
+    EXPECT_TRUE(form->PB->Font().Style().Empty());
 
     const struct {
         TControl* Control;
@@ -56,6 +57,10 @@ TEST_F(HallOfFameTest, DescriptionLaysOutTheDialogAndItsControls) {
         EXPECT_EQ(button->NumGlyphs(), 2);
         EXPECT_EQ(button->DownNumGlyphs(), 2);
         EXPECT_EQ(button->Layout(), blGlyphLeft);
+        EXPECT_EQ(button->Alignment(), taCenter);
+        EXPECT_EQ(button->AlignmentVert(), tvaCenter);
+        EXPECT_EQ(button->BorderStyle(), bsNone);
+        EXPECT_EQ(button->Color(), clBtnFace);
         EXPECT_TRUE(button->WordWarp());
         EXPECT_TRUE(button->BorderVisible());
         EXPECT_TRUE(button->BorderActiveVisible());
@@ -78,12 +83,30 @@ TEST_F(HallOfFameTest, EmptyTableShowsTheHeaderAndTheSeparatorOnly) {
         ASSERT_EQ(At(x, 39), clWhite) << x;
         ASSERT_EQ(At(x, 40), clWhite) << x;
     }
-    // Each heading in black at its column (its white copy hardly shows on the emblem's light board;
-    // the two passes are checked exactly below).
-    for (const TRect& heading :
-         {Rect(8, 0, 100, 30), Rect(250, 0, 310, 30), Rect(340, 0, 400, 30), Rect(430, 0, 490, 30)}) {
-        EXPECT_GT(CountGainedNear(heading, clBlack), 20) << heading.Left;
+    // Above it the header, exactly as drawn by hand over the backdrop: "ИГРОК" from x = 10 and
+    // "СЧЁТ", "ВРЕМЯ" and "ДАТА" centred on 280, 370 and 460, top 1, in cells 26 pixels high, once in
+    // white and once in black one pixel up and to the left.
+    TBitmap expected = backdrop;
+    TCanvas& canvas = expected.Canvas();
+    canvas.SetOrigin(TPoint{form->PB->Left(), form->PB->Top()});
+    canvas.SetClipRect(form->PB->ClientRect());
+    canvas.Brush.Style = bsClear;
+    canvas.Font.Assign(form->PB->Font());
+    canvas.Font.SetHeight(26);
+    for (int p = 0; p < 2; ++p) {
+        canvas.Font.SetColor(p == 0 ? clWhite : clBlack);
+        canvas.TextRect(Rect(10 - p, -p, 250, 28 - p), 10 - p, 1 - p, "ИГРОК");
+        canvas.TextOut(280 - p - canvas.TextWidth("СЧЁТ") / 2, 1 - p, "СЧЁТ");
+        canvas.TextOut(370 - p - canvas.TextWidth("ВРЕМЯ") / 2, 1 - p, "ВРЕМЯ");
+        canvas.TextOut(460 - p - canvas.TextWidth("ДАТА") / 2, 1 - p, "ДАТА");
     }
+    int differing = 0;
+    for (int y = 0; y < 37; ++y) {
+        for (int x = 0; x < width; ++x) {
+            differing += At(x, y) != expected.Pixels(form->PB->Left() + x, form->PB->Top() + y) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels of the header that differ from the header as placed";
     EXPECT_EQ(CountChanged(RowsArea()), 0);
 }
 
