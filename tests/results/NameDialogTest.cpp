@@ -21,8 +21,14 @@ TEST_F(NameDialogTest, DescriptionLaysOutTheDialogAndItsControls) {
     EXPECT_EQ(form->ClientWidth(), 355);
     EXPECT_EQ(form->ClientHeight(), 83);
     EXPECT_EQ(form->Position(), poScreenCenter);
+    EXPECT_EQ(form->Color(), clGreen);
+    EXPECT_EQ(form->Font().Name(), "Arial Cyr");
+    EXPECT_EQ(form->Font().Height(), -11);
+    EXPECT_TRUE(form->Font().Style().Empty());
 
     EXPECT_EQ(form->Label1->Caption(), "Введите Ваше имя");
+    EXPECT_EQ(form->Label1->Font().Name(), "Arial Cyr");
+    EXPECT_EQ(form->Label1->Font().Color(), clYellow);
     EXPECT_EQ(form->Label1->Left(), 8);
     EXPECT_EQ(form->Label1->Top(), 8);
     EXPECT_TRUE(form->Label1->AutoSize());
@@ -35,6 +41,9 @@ TEST_F(NameDialogTest, DescriptionLaysOutTheDialogAndItsControls) {
     EXPECT_EQ(form->Edit1->Text(), "");
     EXPECT_EQ(form->Edit1->Font().Name(), "Crystal");
     EXPECT_EQ(form->Edit1->Font().Height(), -32);
+    EXPECT_TRUE(form->Edit1->Font().Style().Empty());
+    EXPECT_EQ(form->Edit1->Font().Color(), clWindowText);
+    EXPECT_EQ(form->Edit1->Color(), clLime);
 
     TOrvCoolBtn* ok = form->OrvCoolBtn1;
     EXPECT_EQ(ok->BoundsRect(), Bounds(272, 32, 72, 40));
@@ -46,6 +55,15 @@ TEST_F(NameDialogTest, DescriptionLaysOutTheDialogAndItsControls) {
     EXPECT_EQ(ok->NumGlyphs(), 2);
     EXPECT_EQ(ok->Font().Name(), "Arial Cyr");
     EXPECT_EQ(ok->Font().Height(), -16);
+    EXPECT_EQ(ok->Color(), clLime);
+    EXPECT_EQ(ok->Layout(), blGlyphLeft);
+    EXPECT_EQ(ok->DownNumGlyphs(), 2);
+    EXPECT_EQ(ok->Alignment(), taCenter);
+    EXPECT_EQ(ok->AlignmentVert(), tvaCenter);
+    EXPECT_TRUE(ok->WordWarp());
+    EXPECT_EQ(ok->BorderStyle(), bsNone);
+    EXPECT_TRUE(ok->BorderVisible());
+    EXPECT_TRUE(ok->BorderActiveVisible());
 
     // As drawn: a green dialog, a lime box, a yellow prompt, a lime button.
     form->Show();
@@ -64,6 +82,54 @@ TEST_F(NameDialogTest, DescriptionLaysOutTheDialogAndItsControls) {
 
     kit.Finish();
     EXPECT_EQ(Form4, nullptr);
+}
+
+// The name box as the description makes it: inside its two-pixel sunken edge, its line holds a
+// whole line of capitals, with the letters that reach highest (Й, Ё) and lowest (Д, Ц, Щ, Q, J);
+// focused with the whole text selected, as the dialog opens, the band (a cell high, one pixel below
+// the inner top) fits inside too. The dialog's look is kept beside the test as name-box.bmp.
+TEST_F(NameDialogTest, TheNameBoxHoldsAWholeLineOfCapitals) {
+    form->Show();
+    kit.Run();
+    TEdit* edit = form->Edit1;
+    const TBitmap& surface = form->Surface();
+    const TRect inner = Rect(edit->Left() + 2, edit->Top() + 2, edit->Left() + edit->Width() - 2,
+                             edit->Top() + edit->Height() - 2);
+    const auto ink = [](const TBitmap& b, const TRect& r) {
+        int count = 0;
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            for (int x = r.Left; x < r.Right; ++x) {
+                count += b.Pixels(x, y) != clLime ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    // Unfocused, so no caret: the text alone, against the same text drawn where nothing clips it.
+    form->SetActiveControl(nullptr);
+    const std::vector<std::string> names = {"ЩЁЙДЦ", "ДЦЩЙЁ", "ЁЖИК", "ЙОД", "QUJG", "JOY"};
+    for (const std::string& name : names) {
+        edit->SetText(name);
+        kit.Run();
+        TBitmap unclipped(400, 120, pf32bit);
+        unclipped.Canvas().Brush.Color = clLime;
+        unclipped.Canvas().FillRect(Rect(0, 0, 400, 120));
+        unclipped.Canvas().Brush.Style = bsClear;
+        unclipped.Canvas().Font = edit->Font();
+        unclipped.Canvas().TextOut(40, 40, name);
+        EXPECT_EQ(ink(surface, inner), ink(unclipped, Rect(0, 0, 400, 120)))
+            << "part of \"" << name << "\" falls outside the name box";
+    }
+    edit->SetText(names.front());
+    form->SetActiveControl(edit);
+    edit->SelectAll();
+    kit.Run();
+    TCanvas& measure = form->Surface().Canvas();
+    measure.Font = edit->Font();
+    const int cell = measure.TextHeight("Ё");
+    EXPECT_LE(1 + cell, inner.Height());
+    const TRect band = Rect(inner.Left + 1, inner.Top + 1, inner.Left + 2, inner.Top + 1 + cell);
+    EXPECT_EQ(ink(surface, band), band.Width() * band.Height());
+    surface.SaveToFile("name-box.bmp");
 }
 
 // The box upper-cases as it is typed; the confirmation itself touches the ASCII letters alone, so
