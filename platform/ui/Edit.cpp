@@ -7,6 +7,7 @@
 #include "platform/ui/Form.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 std::string ToUtf8(std::u32string_view chars) {
@@ -241,14 +242,20 @@ int TEdit::TextLeft() const {
 int TEdit::CharAtX(int x) {
     TCanvas& canvas = PaintCanvas();
     canvas.Font.Assign(Font());
-    // A text's width is the sum of its characters' advances, so each character is measured once,
-    // from the first one on, and the scan stops at the character whose middle lies right of x.
-    int left = TextLeft() - FScroll;
+    // A text's width is the sum of its characters' advances, so the scan adds them up from the
+    // first character and stops at the one whose middle lies right of x; each distinct character
+    // is measured once.
+    std::unordered_map<char32_t, int> advances;
     std::string character;
+    int left = TextLeft() - FScroll;
     for (size_t i = 0; i < FChars.size(); ++i) {
-        character.clear();
-        AppendUtf8(character, FChars[i]);
-        const int right = left + canvas.TextWidth(character);
+        auto [at, added] = advances.try_emplace(FChars[i], 0);
+        if (added) {
+            character.clear();
+            AppendUtf8(character, FChars[i]);
+            at->second = canvas.TextWidth(character);
+        }
+        const int right = left + at->second;
         if (x < (left + right) / 2) return static_cast<int>(i);
         left = right;
     }
