@@ -4,6 +4,7 @@
 #include "platform/graphics/BmpFile.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/PixelAccess.h"
+#include "platform/graphics/RowKernels.h"
 
 #include <atomic>
 #include <fstream>
@@ -63,6 +64,48 @@ int StrideFor(int width, TPixelFormat format) {
     return static_cast<int>(((bits + 31) / 32) * 4);
 }
 
+// Storage for `bytes` bytes, left as the allocator gives it: every byte is written before it is
+// read, and a large block's pages are only touched (and only then count) when they are.
+std::unique_ptr<std::uint8_t[]> NewStorage(std::size_t bytes) {
+    return bytes == 0 ? nullptr : std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+}
+
+// The raw value a colour is stored as in a format; in a palette format, the nearest entry of the
+// palette.
+std::uint32_t RawOf(TColor color, TPixelFormat format, const std::vector<TColor>& palette) {
+    color = ColorToRGB(color);
+    switch (format) {
+    case pf1bit:
+    case pf4bit:
+    case pf8bit: {
+        // Nearest entry by squared distance; an exact match ends the search.
+        std::uint32_t best = 0;
+        long bestDistance = -1;
+        for (std::size_t i = 0; i < palette.size(); ++i) {
+            const TColor p = palette[i];
+            const long dr = static_cast<long>(GetRValue(p)) - GetRValue(color);
+            const long dg = static_cast<long>(GetGValue(p)) - GetGValue(color);
+            const long db = static_cast<long>(GetBValue(p)) - GetBValue(color);
+            const long d = dr * dr + dg * dg + db * db;
+            if (bestDistance < 0 || d < bestDistance) {
+                bestDistance = d;
+                best = static_cast<std::uint32_t>(i);
+                if (d == 0) break;
+            }
+        }
+        return best;
+    }
+    case pf15bit:
+        return Pack555(color);
+    case pf16bit:
+        return Pack565(color);
+    case pf24bit:
+    case pf32bit:
+        return SwapRB(color);
+    }
+    return 0;
+}
+
 } // namespace
 
 std::uint64_t TBitmap::NextSerial() {
@@ -79,9 +122,10 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) : TBitmap() {
 
 TBitmap::TBitmap(const TBitmap& other)
     : Transparent(other.Transparent), FWidth(other.FWidth), FHeight(other.FHeight), FStride(other.FStride),
-      FFormat(other.FFormat), FBits(other.FBits), FPalette(other.FPalette),
-      FTransparentColor(other.FTransparentColor), FTransparentMode(other.FTransparentMode),
-      FCanvas(std::make_unique<TCanvas>(*this)) {}
+      FFormat(other.FFormat), FPalette(other.FPalette), FTransparentColor(other.FTransparentColor),
+      FTransparentMode(other.FTransparentMode), FCanvas(std::make_unique<TCanvas>(*this)) {
+    CopyBitsFrom(other);
+}
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
     Assign(other);
@@ -98,7 +142,7 @@ void TBitmap::Assign(const TBitmap& source) {
     FHeight = source.FHeight;
     FStride = source.FStride;
     FFormat = source.FFormat;
-    FBits = source.FBits;
+    CopyBitsFrom(source);
     FPalette = source.FPalette;
     Transparent = source.Transparent;
     FTransparentColor = source.FTransparentColor;
@@ -119,45 +163,51 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keepPi
         }
     }
 
-    TBitmap fresh;
-    fresh.FWidth = width;
-    fresh.FHeight = height;
-    fresh.FFormat = format;
-    fresh.FStride = StrideFor(width, format);
-    fresh.FPalette = std::move(palette);
-    fresh.FBits.assign(static_cast<std::size_t>(fresh.FStride) * static_cast<std::size_t>(height), 0);
-    const std::uint32_t white = fresh.ColorToRaw(clWhite);
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = fresh.ScanLine(y);
+    const int stride = StrideFor(width, format);
+    std::unique_ptr<std::uint8_t[]> bits = NewStorage(static_cast<std::size_t>(stride) * height);
+    // New pixels are white: the first row is made pixel by pixel (its padding zero), and every
+    // other row is a copy of it.
+    if (bits != nullptr) {
+        const std::uint32_t white = RawOf(clWhite, format, palette);
+        FillRow(bits.get(), 0, static_cast<std::size_t>(stride));
         for (int x = 0; x < width; ++x) {
-            SetRaw(row, format, x, white);
+            SetRaw(bits.get(), format, x, white);
+        }
+        for (int y = 1; y < height; ++y) {
+            CopyRow(bits.get() + static_cast<std::size_t>(y) * stride, bits.get(),
+                    static_cast<std::size_t>(stride));
         }
     }
 
-    if (keepPixels && !fresh.FBits.empty() && !FBits.empty()) {
+    if (keepPixels && bits != nullptr && FBits != nullptr) {
         const int w = std::min(width, FWidth);
         const int h = std::min(height, FHeight);
         for (int y = 0; y < h; ++y) {
             const std::uint8_t* src = ScanLine(y);
-            std::uint8_t* dst = fresh.ScanLine(y);
+            std::uint8_t* dst = bits.get() + static_cast<std::size_t>(y) * stride;
             if (format == FFormat && BitsPerPixel(format) >= 8) {
-                std::memcpy(dst, src, static_cast<std::size_t>(w) * (BitsPerPixel(format) / 8));
+                CopyRow(dst, src, static_cast<std::size_t>(w) * (BitsPerPixel(format) / 8));
             } else {
                 for (int x = 0; x < w; ++x) {
-                    SetRaw(dst, format, x,
-                           format == FFormat ? GetRaw(src, FFormat, x)
-                                             : fresh.ColorToRaw(RawToColor(GetRaw(src, FFormat, x))));
+                    const std::uint32_t raw = GetRaw(src, FFormat, x);
+                    SetRaw(dst, format, x, format == FFormat ? raw : RawOf(RawToColor(raw), format, palette));
                 }
             }
         }
     }
-    FWidth = fresh.FWidth;
-    FHeight = fresh.FHeight;
-    FStride = fresh.FStride;
-    FFormat = fresh.FFormat;
-    FBits = std::move(fresh.FBits);
-    FPalette = std::move(fresh.FPalette);
+    FWidth = width;
+    FHeight = height;
+    FStride = stride;
+    FFormat = format;
+    FBits = std::move(bits);
+    FPalette = std::move(palette);
     ++FGeneration;
+}
+
+void TBitmap::CopyBitsFrom(const TBitmap& source) {
+    const std::size_t bytes = static_cast<std::size_t>(source.FStride) * source.FHeight;
+    FBits = NewStorage(bytes);
+    if (bytes != 0) CopyRow(FBits.get(), source.FBits.get(), bytes);
 }
 
 void TBitmap::SetWidth(int width) {
@@ -182,11 +232,11 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
 std::uint8_t* TBitmap::ScanLine(int y) {
     // The caller may write through the row: whatever was derived from the pixels is now stale.
     ++FGeneration;
-    return FBits.data() + static_cast<std::size_t>(y) * FStride;
+    return FBits.get() + static_cast<std::size_t>(y) * FStride;
 }
 
 const std::uint8_t* TBitmap::ScanLine(int y) const {
-    return FBits.data() + static_cast<std::size_t>(y) * FStride;
+    return FBits.get() + static_cast<std::size_t>(y) * FStride;
 }
 
 TCanvas& TBitmap::Canvas() {
@@ -202,37 +252,7 @@ void TBitmap::SetRawPixel(int x, int y, std::uint32_t raw) {
 }
 
 std::uint32_t TBitmap::ColorToRaw(TColor color) const {
-    color = ColorToRGB(color);
-    switch (FFormat) {
-    case pf1bit:
-    case pf4bit:
-    case pf8bit: {
-        // Nearest entry by squared distance; an exact match ends the search.
-        std::uint32_t best = 0;
-        long bestDistance = -1;
-        for (std::size_t i = 0; i < FPalette.size(); ++i) {
-            const TColor p = FPalette[i];
-            const long dr = static_cast<long>(GetRValue(p)) - GetRValue(color);
-            const long dg = static_cast<long>(GetGValue(p)) - GetGValue(color);
-            const long db = static_cast<long>(GetBValue(p)) - GetBValue(color);
-            const long d = dr * dr + dg * dg + db * db;
-            if (bestDistance < 0 || d < bestDistance) {
-                bestDistance = d;
-                best = static_cast<std::uint32_t>(i);
-                if (d == 0) break;
-            }
-        }
-        return best;
-    }
-    case pf15bit:
-        return Pack555(color);
-    case pf16bit:
-        return Pack565(color);
-    case pf24bit:
-    case pf32bit:
-        return SwapRB(color);
-    }
-    return 0;
+    return RawOf(color, FFormat, FPalette);
 }
 
 TColor TBitmap::RawToColor(std::uint32_t raw) const {

@@ -111,13 +111,15 @@ public:
 
 private:
     void Reallocate(int width, int height, TPixelFormat format, bool keepPixels);
+    // Own storage holding a copy of the source's rows (its size and stride already taken).
+    void CopyBitsFrom(const TBitmap& source);
     static std::uint64_t NextSerial();
 
     int FWidth = 0;
     int FHeight = 0;
     int FStride = 0;
     TPixelFormat FFormat = pf32bit;
-    std::vector<std::uint8_t> FBits;
+    std::unique_ptr<std::uint8_t[]> FBits; // FStride * FHeight bytes; null when empty
     std::vector<TColor> FPalette;
     TColor FTransparentColor = clBlack;
     TTransparentMode FTransparentMode = tmAuto;

@@ -8,10 +8,10 @@
 #include "platform/graphics/Blit.h"
 
 #include "platform/graphics/PixelAccess.h"
+#include "platform/graphics/RowKernels.h"
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -49,44 +49,6 @@ public:
 private:
     long long FDen, FStepQ, FStepR, FQ = 0, FR = 0;
 };
-
-// One 5-6-5 pixel as 0x00RRGGBB, each channel widened by repeating its top bits.
-inline std::uint32_t Expand565(std::uint32_t p) {
-    const std::uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-    return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
-}
-
-// A row of 5-6-5 pixels onto a 32-bit row. With SSE2 (always there on x86-64) eight pixels at a
-// time: each channel is widened inside its own 16-bit lane, blue and green are joined into the
-// low half of the result and red into the high half, and one interleave makes the 32-bit pixels.
-// Left to itself the compiler widens to 32 bits first and does twice the work. (Stores that
-// bypass the cache were tried for whole screens and were slower.)
-void Row565To32(const TAlias16* sp, TAlias32* dp, std::size_t n) {
-    std::size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i lowRed = _mm_set1_epi16(0x00F8);
-    const __m128i lowBlue = _mm_set1_epi16(0x0007);
-    const __m128i greenHigh = _mm_set1_epi16(static_cast<short>(0xFC00));
-    const __m128i greenLow = _mm_set1_epi16(0x0300);
-    for (const std::size_t whole = n & ~std::size_t{7}; i < whole; i += 8) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + i));
-        // r8 = r5 << 3 | r5 >> 2, with r5 the top five bits.
-        const __m128i r = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(p, 8), lowRed), _mm_srli_epi16(p, 13));
-        // g8 << 8 = g6 << 10 | (g6 >> 4) << 8, with g6 at bit 5.
-        const __m128i g = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 5), greenHigh),
-                                       _mm_and_si128(_mm_srli_epi16(p, 1), greenLow));
-        // b8 = b5 << 3 | b5 >> 2, with b5 the low five bits.
-        const __m128i b = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), lowRed),
-                                       _mm_and_si128(_mm_srli_epi16(p, 2), lowBlue));
-        const __m128i greenBlue = _mm_or_si128(g, b);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dp + i), _mm_unpacklo_epi16(greenBlue, r));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dp + i + 4), _mm_unpackhi_epi16(greenBlue, r));
-    }
-#endif
-    for (; i < n; ++i) {
-        dp[i] = Expand565(sp[i]);
-    }
-}
 
 // 5-6-5 pixels sampled at the given columns, for a group of rows that share the column offsets:
 // each offset is loaded once for the whole group, and Fetch(row, column) gives the pixel (a
@@ -346,22 +308,22 @@ void BlitPaletteTo565(const TBlitJob& job) {
                       [lut](const std::uint8_t* row, std::size_t a) { return lut[row[a]]; });
 }
 
-// Unscaled between equal layouts: each row one memcpy.
+// Unscaled between equal layouts: each row one copy.
 void CopyRows(const TBlitJob& job) {
     const auto bytesPerPixel = static_cast<std::size_t>(BitsPerPixel(job.Dest.PixelFormat()) / 8);
     const std::size_t sourceOffset = static_cast<std::size_t>(job.Columns[0]) * bytesPerPixel;
     const std::size_t destOffset = static_cast<std::size_t>(job.Visible.Left) * bytesPerPixel;
     const std::size_t bytes = job.Count() * bytesPerPixel;
     ForEachSourceRow(job, [&](int y, int sy) {
-        std::memcpy(job.Dest.ScanLine(y) + destOffset, job.Source.ScanLine(sy) + sourceOffset, bytes);
+        CopyRow(job.Dest.ScanLine(y) + destOffset, job.Source.ScanLine(sy) + sourceOffset, bytes);
     });
 }
 
 // Unscaled 5-6-5 onto 32 bits (a form's screen): whole rows, eight pixels at a time.
 void Blit565To32(const TBlitJob& job) {
     ForEachSourceRow(job, [&](int y, int sy) {
-        Row565To32(reinterpret_cast<const TAlias16*>(job.Source.ScanLine(sy)) + job.Columns[0],
-                   reinterpret_cast<TAlias32*>(job.Dest.ScanLine(y)) + job.Visible.Left, job.Count());
+        Row565To32(job.Source.ScanLine(sy) + 2 * static_cast<std::size_t>(job.Columns[0]),
+                   job.Dest.ScanLine(y) + 4 * static_cast<std::size_t>(job.Visible.Left), job.Count());
     });
 }
 
@@ -376,7 +338,7 @@ void BlitConvertedRows(const TBlitJob& job) {
         std::uint8_t* destRow = job.Dest.ScanLine(y);
         // The rows inside the source form one run, so the row drawn last is the one above.
         if (sy == previousSy && bytesPerPixel > 0) {
-            std::memcpy(destRow + offset, job.Dest.ScanLine(y - 1) + offset, job.Count() * bytesPerPixel);
+            CopyRow(destRow + offset, job.Dest.ScanLine(y - 1) + offset, job.Count() * bytesPerPixel);
             return;
         }
         previousSy = sy;

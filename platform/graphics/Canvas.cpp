@@ -5,13 +5,12 @@
 #include "platform/graphics/Blit.h"
 #include "platform/graphics/FontEngine.h"
 #include "platform/graphics/PixelAccess.h"
+#include "platform/graphics/RowKernels.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <cwchar>
 #include <optional>
 
 using namespace PixelAccess;
@@ -29,36 +28,18 @@ std::uint32_t EvalRop(TRop rop, std::uint32_t p, std::uint32_t s, std::uint32_t 
     return result;
 }
 
-static_assert(sizeof(wchar_t) == 4, "pixel fills use 32-bit wide characters");
-
 // Fills `length` bytes (whole pixels) of one row with a raw value of the format.
 void FillBytes(std::uint8_t* p, TPixelFormat format, std::uint32_t raw, std::size_t length) {
     switch (format) {
     case pf8bit:
-        std::memset(p, static_cast<int>(raw), length);
+        FillRow(p, (raw & 0xFF) * 0x01010101u, length);
         return;
     case pf15bit:
-    case pf16bit: {
-        // Two pixels make one 32-bit unit, which the C library fills as fast as memset fills bytes.
-        const auto v = static_cast<std::uint16_t>(raw);
-        if (reinterpret_cast<std::uintptr_t>(p) % 4 != 0 && length >= 2) {
-            Store16(p, v);
-            p += 2;
-            length -= 2;
-        }
-        std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(v | (std::uint32_t{v} << 16)),
-                     length / 4);
-        if (length % 4 != 0) Store16(p + length - 2, v);
+    case pf16bit:
+        FillRow(p, (raw & 0xFFFF) * 0x00010001u, length);
         return;
-    }
     case pf32bit:
-        if (reinterpret_cast<std::uintptr_t>(p) % 4 == 0) {
-            std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(raw), length / 4);
-        } else {
-            for (std::size_t i = 0; i < length; i += 4) {
-                Store32(p + i, raw);
-            }
-        }
+        FillRow(p, raw, length);
         return;
     default:
         for (std::size_t i = 0, n = length / 3; i < n; ++i) {

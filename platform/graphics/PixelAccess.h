@@ -27,11 +27,6 @@ inline void Store32(std::uint8_t* p, std::uint32_t v) {
     std::memcpy(p, &v, 4);
 }
 
-// Row pointers for whole-row loops: these types may alias the byte rows, so the loops stay plain
-// array code the compiler can vectorise.
-using TAlias16 = std::uint16_t __attribute__((may_alias));
-using TAlias32 = std::uint32_t __attribute__((may_alias));
-
 // Widens a channel of n bits to 8 by repeating its top bits, so full scale stays full scale.
 inline std::uint32_t Widen5(std::uint32_t v) {
     return (v << 3) | (v >> 2);
