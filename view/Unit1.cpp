@@ -123,6 +123,9 @@ void TForm1::FormDestroy(TObject*) {
     for (auto& picture : FPiecePictures) {
         picture.reset();
     }
+    for (auto& picture : FCellPictures) {
+        picture.reset();
+    }
     FWorkBitmap.reset();
     FBackBitmap.reset();
     if (FForm3 != nullptr) {
@@ -159,8 +162,14 @@ void TForm1::LayOut() {
     const int width = FCellWidth * board.ColCount() + 2;              // 4
     const int left = ClientWidth() / 2 - width / 2;                   // 5
     PB->SetBounds(left, top, width, height);
-    FCellHeight = PB->ClientHeight() / board.RowCount();         // 6
-    FWorkBitmap->SetSize(PB->ClientWidth(), PB->ClientHeight()); // 7
+    FCellHeight = PB->ClientHeight() / board.RowCount(); // 6
+    // 7: only one cell at a time is composed in the work bitmap, so it takes one cell's size.
+    if (FWorkBitmap->Width() != FCellWidth || FWorkBitmap->Height() != FCellHeight) {
+        FWorkBitmap->SetSize(FCellWidth, FCellHeight);
+        for (auto& picture : FCellPictures) {
+            picture.reset(); // drawn at the old size
+        }
+    }
     FBackBitmap->SetSize(PB->ClientWidth(), PB->ClientHeight());
     ComposeBackground(); // 8
     // The paint box now fits the live columns, so the centring rule puts a narrowed board back at
@@ -260,22 +269,52 @@ void TForm1::DrawOutline(TCanvas& canvas, const TRect& r, std::int32_t column, s
 }
 
 void TForm1::ShadeCell(const TRect& r) {
-    // Every pixel with x + y odd, both edges of the rectangle included, turns black. What falls on
-    // the neighbours' pixels never shows: each cell starts from the background when it is drawn.
+    // Every pixel with x + y odd, both edges of the rectangle included, turns black. The work
+    // bitmap lies over the cell: what falls beyond it would only reach the neighbours' pixels,
+    // which never show, so it is left out.
     TBitmap& work = *FWorkBitmap;
+    const TPoint origin = work.Canvas().Origin();
     const std::uint32_t black = work.ColorToRaw(clBlack);
-    const int right = std::min(r.Right, work.Width() - 1);
-    const int bottom = std::min(r.Bottom, work.Height() - 1);
-    for (int y = std::max(r.Top, 0); y <= bottom; ++y) {
-        int x = std::max(r.Left, 0);
+    const int right = std::min(r.Right, work.Width() - 1 - origin.X);
+    const int bottom = std::min(r.Bottom, work.Height() - 1 - origin.Y);
+    for (int y = std::max(r.Top, -origin.Y); y <= bottom; ++y) {
+        int x = std::max(r.Left, -origin.X);
         if ((x + y) % 2 == 0) {
             ++x;
         }
         for (; x <= right; x += 2) {
-            work.SetRawPixel(x, y, black);
+            work.SetRawPixel(x + origin.X, y + origin.Y, black);
         }
     }
     work.Changed();
+}
+
+void TForm1::ComposeCell(const TRect& r, CellKind kind) {
+    // The work bitmap is laid over r: its canvas takes paint-box coordinates.
+    TCanvas& work = FWorkBitmap->Canvas();
+    work.SetOrigin(TPoint{-r.Left, -r.Top});
+    if (kind == 0) {
+        work.CopyRect(r, FBackBitmap->Canvas(), r);
+        return;
+    }
+    // The fill covers the whole cell, so the background under it is not copied first.
+    work.Brush.Style = bsSolid;
+    work.Brush.Color = static_cast<TColor>(TBoard::KindColours[kind]);
+    work.FillRect(r);
+    const TBitmap& picture = PiecePicture(kind);
+    work.StretchDraw(FittedPicture(r, picture), picture);
+}
+
+TBitmap& TForm1::CellPicture(CellKind kind) {
+    std::unique_ptr<TBitmap>& picture = FCellPictures[static_cast<std::size_t>(kind - 1)];
+    if (picture == nullptr) {
+        // Composed in 5-6-5 as every cell is, and widened once to the screen's pixels.
+        const TRect cell = Rect(0, 0, FCellWidth, FCellHeight);
+        ComposeCell(cell, kind);
+        picture = std::make_unique<TBitmap>(FCellWidth, FCellHeight, pf32bit);
+        picture->Canvas().CopyRect(cell, FWorkBitmap->Canvas(), cell);
+    }
+    return *picture;
 }
 
 void TForm1::DrawCell(std::int32_t column, std::int32_t row, bool marked) {
@@ -284,20 +323,20 @@ void TForm1::DrawCell(std::int32_t column, std::int32_t row, bool marked) {
     }
     const TRect r = CellRect(column, row);
     const CellKind kind = FGame->Board().KindAt(column, row);
-    TCanvas& work = FWorkBitmap->Canvas();
-    work.CopyRect(r, FBackBitmap->Canvas(), r);
-    if (kind != 0) {
-        work.Brush.Style = bsSolid;
-        work.Brush.Color = static_cast<TColor>(TBoard::KindColours[kind]);
-        work.FillRect(r);
-        const TBitmap& picture = PiecePicture(kind);
-        work.StretchDraw(FittedPicture(r, picture), picture);
+    TCanvas& screen = PB->Canvas();
+    if (!marked) {
+        // One copy: of the background, or of the kind's cell as composed at this size.
+        if (kind == 0) {
+            screen.CopyRect(r, FBackBitmap->Canvas(), r);
+        } else {
+            screen.CopyRect(r, CellPicture(kind).Canvas(), Rect(0, 0, FCellWidth, FCellHeight));
+        }
+        return;
     }
-    if (marked) {
-        DrawOutline(work, r, column, row, kind);
-        ShadeCell(r);
-    }
-    PB->Canvas().CopyRect(r, work, r);
+    ComposeCell(r, kind);
+    DrawOutline(FWorkBitmap->Canvas(), r, column, row, kind);
+    ShadeCell(r);
+    screen.CopyRect(r, FWorkBitmap->Canvas(), r);
 }
 
 void TForm1::DrawSelection(bool marked) {

@@ -27,9 +27,11 @@ class TForm3;
 // table. The controller reaches the screen through the TGameView side of this class; the window's
 // event handlers hand over to the controller.
 //
-// Drawing: BackBitmap holds the background (the emblem over its flat ground), WorkBitmap is the
-// scratch surface one cell at a time is composed in before its rectangle is copied to the paint box,
-// so a cell reaches the screen in one copy and never flickers.
+// Drawing: BackBitmap holds the background (the emblem over its flat ground) at the paint box's size;
+// WorkBitmap is the scratch surface of one cell's size, laid over the cell being composed, so a cell
+// reaches the screen in one copy and never flickers. Each kind's unmarked cell (its fill with its
+// picture fitted in) is composed once per cell size and kept in the screen's pixel format, so an
+// unmarked cell is drawn by one copy, of that or of the background.
 class TForm1 : public TForm, private TGameView {
 public:
     explicit TForm1(TComponent* owner);
@@ -136,6 +138,8 @@ private:
     void ComposeBackground();
     bool CanDraw() const;
     TRect FittedPicture(const TRect& cell, const TBitmap& picture) const;
+    void ComposeCell(const TRect& r, CellKind kind);
+    TBitmap& CellPicture(CellKind kind);
     void DrawOutline(TCanvas& canvas, const TRect& r, std::int32_t column, std::int32_t row, CellKind kind);
     void ShadeCell(const TRect& r);
     // Chooses the verdict and draws the banner; DrawBannerLines draws the last one again.
@@ -154,6 +158,8 @@ private:
     std::array<std::unique_ptr<TBitmap>, TBoard::KindCount> FPiecePictures;
     std::unique_ptr<TBitmap> FWorkBitmap;
     std::unique_ptr<TBitmap> FBackBitmap;
+    // Each kind's unmarked cell at the current cell size (null until first drawn at it).
+    std::array<std::unique_ptr<TBitmap>, TBoard::KindCount> FCellPictures;
     std::int32_t FCellWidth = 0;
     std::int32_t FCellHeight = 0;
     std::int32_t FBoardLeft = 0;
