@@ -6,6 +6,7 @@
 #include "assets/Assets.h"
 #include "controls/OrvcoolRegistration.h"
 #include "platform/forms/FormReader.h"
+#include "platform/graphics/PixelAccess.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -123,8 +124,10 @@ void TForm1::FormDestroy(TObject*) {
     for (auto& picture : FPiecePictures) {
         picture.reset();
     }
-    for (auto& picture : FCellPictures) {
-        picture.reset();
+    for (auto& looks : FCellPictures) {
+        for (auto& picture : looks) {
+            picture.reset();
+        }
     }
     FWorkBitmap.reset();
     FBackBitmap.reset();
@@ -166,8 +169,10 @@ void TForm1::LayOut() {
     // 7: only one cell at a time is composed in the work bitmap, so it takes one cell's size.
     if (FWorkBitmap->Width() != FCellWidth || FWorkBitmap->Height() != FCellHeight) {
         FWorkBitmap->SetSize(FCellWidth, FCellHeight);
-        for (auto& picture : FCellPictures) {
-            picture.reset(); // drawn at the old size
+        for (auto& looks : FCellPictures) {
+            for (auto& picture : looks) {
+                picture.reset(); // drawn at the old size
+            }
         }
     }
     FBackBitmap->SetSize(PB->ClientWidth(), PB->ClientHeight());
@@ -277,13 +282,15 @@ void TForm1::ShadeCell(const TRect& r) {
     const std::uint32_t black = work.ColorToRaw(clBlack);
     const int right = std::min(r.Right, work.Width() - 1 - origin.X);
     const int bottom = std::min(r.Bottom, work.Height() - 1 - origin.Y);
+    const TPixelFormat format = work.PixelFormat();
     for (int y = std::max(r.Top, -origin.Y); y <= bottom; ++y) {
+        std::uint8_t* line = work.ScanLine(y + origin.Y);
         int x = std::max(r.Left, -origin.X);
         if ((x + y) % 2 == 0) {
             ++x;
         }
         for (; x <= right; x += 2) {
-            work.SetRawPixel(x + origin.X, y + origin.Y, black);
+            PixelAccess::SetRaw(line, format, x + origin.X, black);
         }
     }
     work.Changed();
@@ -305,14 +312,18 @@ void TForm1::ComposeCell(const TRect& r, CellKind kind) {
     work.StretchDraw(FittedPicture(r, picture), picture);
 }
 
-TBitmap& TForm1::CellPicture(CellKind kind) {
-    std::unique_ptr<TBitmap>& picture = FCellPictures[static_cast<std::size_t>(kind - 1)];
+TBitmap& TForm1::CellPicture(CellKind kind, int look) {
+    std::unique_ptr<TBitmap>& picture = FCellPictures[static_cast<std::size_t>(kind - 1)][look];
     if (picture == nullptr) {
-        // Composed in 5-6-5 as every cell is, and widened once to the screen's pixels.
-        const TRect cell = Rect(0, 0, FCellWidth, FCellHeight);
-        ComposeCell(cell, kind);
+        // Composed in 5-6-5 as every cell is, and widened once to the screen's pixels. Composed one
+        // pixel to the right, the shading's checkerboard turns the corner pixel black.
+        const TRect at = Rect(0, 0, FCellWidth, FCellHeight).Offset(look == ShadedCornerLook ? 1 : 0, 0);
+        ComposeCell(at, kind);
+        if (look != PlainLook) {
+            ShadeCell(at);
+        }
         picture = std::make_unique<TBitmap>(FCellWidth, FCellHeight, pf32bit);
-        picture->Canvas().CopyRect(cell, FWorkBitmap->Canvas(), cell);
+        picture->Canvas().CopyRect(Rect(0, 0, FCellWidth, FCellHeight), FWorkBitmap->Canvas(), at);
     }
     return *picture;
 }
@@ -324,19 +335,29 @@ void TForm1::DrawCell(std::int32_t column, std::int32_t row, bool marked) {
     const TRect r = CellRect(column, row);
     const CellKind kind = FGame->Board().KindAt(column, row);
     TCanvas& screen = PB->Canvas();
-    if (!marked) {
-        // One copy: of the background, or of the kind's cell as composed at this size.
-        if (kind == 0) {
+    if (kind == 0) {
+        if (!marked) {
             screen.CopyRect(r, FBackBitmap->Canvas(), r);
-        } else {
-            screen.CopyRect(r, CellPicture(kind).Canvas(), Rect(0, 0, FCellWidth, FCellHeight));
+            return;
         }
+        // Never drawn by the game (a group has pieces): composed in full.
+        ComposeCell(r, kind);
+        DrawOutline(FWorkBitmap->Canvas(), r, column, row, kind);
+        ShadeCell(r);
+        screen.CopyRect(r, FWorkBitmap->Canvas(), r);
         return;
     }
-    ComposeCell(r, kind);
-    DrawOutline(FWorkBitmap->Canvas(), r, column, row, kind);
-    ShadeCell(r);
-    screen.CopyRect(r, FWorkBitmap->Canvas(), r);
+    // One copy of the kind's cell as composed at this size; a marked cell's shading is already in
+    // it (the pixels with x + y odd), and its outline is drawn over it, kept inside the cell.
+    const int look = !marked ? PlainLook : ((r.Left + r.Top) % 2 != 0 ? ShadedCornerLook : ShadedLook);
+    screen.CopyRect(r, CellPicture(kind, look).Canvas(), Rect(0, 0, FCellWidth, FCellHeight));
+    if (marked) {
+        const TCanvas::TState state = screen.SaveState();
+        screen.IntersectClipRect(r);
+        screen.Pen.Color = clBlack;
+        DrawOutline(screen, r, column, row, kind);
+        screen.RestoreState(state);
+    }
 }
 
 void TForm1::DrawSelection(bool marked) {

@@ -29,9 +29,10 @@ class TForm3;
 //
 // Drawing: BackBitmap holds the background (the emblem over its flat ground) at the paint box's size;
 // WorkBitmap is the scratch surface of one cell's size, laid over the cell being composed, so a cell
-// reaches the screen in one copy and never flickers. Each kind's unmarked cell (its fill with its
-// picture fitted in) is composed once per cell size and kept in the screen's pixel format, so an
-// unmarked cell is drawn by one copy, of that or of the background.
+// reaches the screen in one copy and never flickers. Each kind's cell (its fill with its picture
+// fitted in, plain or shaded) is composed once per cell size and kept in the screen's pixel format,
+// so a cell is drawn by one copy, of that or of the background, and a marked one gets its outline
+// on top.
 class TForm1 : public TForm, private TGameView {
 public:
     explicit TForm1(TComponent* owner);
@@ -139,7 +140,7 @@ private:
     bool CanDraw() const;
     TRect FittedPicture(const TRect& cell, const TBitmap& picture) const;
     void ComposeCell(const TRect& r, CellKind kind);
-    TBitmap& CellPicture(CellKind kind);
+    TBitmap& CellPicture(CellKind kind, int look);
     void DrawOutline(TCanvas& canvas, const TRect& r, std::int32_t column, std::int32_t row, CellKind kind);
     void ShadeCell(const TRect& r);
     // Chooses the verdict and draws the banner; DrawBannerLines draws the last one again.
@@ -158,8 +159,11 @@ private:
     std::array<std::unique_ptr<TBitmap>, TBoard::KindCount> FPiecePictures;
     std::unique_ptr<TBitmap> FWorkBitmap;
     std::unique_ptr<TBitmap> FBackBitmap;
-    // Each kind's unmarked cell at the current cell size (null until first drawn at it).
-    std::array<std::unique_ptr<TBitmap>, TBoard::KindCount> FCellPictures;
+    // Each kind's cell at the current cell size in the screen's pixels, by look: unmarked, and
+    // shaded as a marked cell is, on either of the two checkerboards (the one whose corner pixel
+    // stays, and the one whose corner turns black). Null until first drawn at this size.
+    static constexpr int PlainLook = 0, ShadedLook = 1, ShadedCornerLook = 2;
+    std::array<std::array<std::unique_ptr<TBitmap>, 3>, TBoard::KindCount> FCellPictures;
     std::int32_t FCellWidth = 0;
     std::int32_t FCellHeight = 0;
     std::int32_t FBoardLeft = 0;
