@@ -1,7 +1,14 @@
 // Canvas hot paths beside their physical baselines (memcpy or memset of the same bytes), measured
 // in one run; each hot path's row carries vs_baseline = its CPU time / its baseline's CPU time.
+//
+// The rectangle copy also runs at two row widths, with the rows placed alike in source and
+// destination and shifted against each other, at the best kernel level and at SSE2 (what every
+// x86-64 processor has); beside it, the same rows copied by the C library's memcpy, as the canvas
+// once did: its speed for rows of a few kilobytes depends on the processor and the library's
+// tuning (GLIBC_TUNABLES=glibc.cpu.x86_rep_movsb_threshold=...), the kernels' does not.
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/RowKernels.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +18,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +109,72 @@ void BM_CanvasCopyRect565(benchmark::State& state) {
     const double t = TimedLoop(state, [&] { f.Hot(); });
     Report(
         state, t, "copy565", [&] { f.Baseline(); }, f.To.size());
+}
+
+// --- CopyRect 5-6-5 rows of two widths, placed alike and shifted ---------------------------
+
+// state.range: the row's width in pixels, the destination's and the source's left edge, and (for
+// the canvas's rows) the kernel level: rkSse2 or rkAvx2, which runs at SSE2 on a processor without.
+struct TCopyRows {
+    explicit TCopyRows(const benchmark::State& state)
+        : Width(static_cast<int>(state.range(0))), DestLeft(static_cast<int>(state.range(1))),
+          SourceLeft(static_cast<int>(state.range(2))), Source(Noise(Width + 8, H, pf16bit)),
+          Dest(Width + 8, H, pf16bit), From(std::size_t(Width) * H * 2, 1), To(From.size(), 0) {}
+    int Width, DestLeft, SourceLeft;
+    TBitmap Source;
+    TBitmap Dest;
+    std::vector<std::uint8_t> From, To;
+    void Baseline() {
+        std::memcpy(To.data(), From.data(), To.size());
+        benchmark::DoNotOptimize(To.data());
+    }
+    void Hot() {
+        Dest.Canvas().CopyRect(Rect(DestLeft, 0, DestLeft + Width, H), Source.Canvas(),
+                               Rect(SourceLeft, 0, SourceLeft + Width, H));
+        benchmark::DoNotOptimize(Dest.ScanLine(0));
+    }
+    // The same rows, each by the C library's memcpy.
+    void LibraryRows() {
+        const std::size_t bytes = std::size_t(Width) * 2;
+        for (int y = 0; y < H; ++y) {
+            std::memcpy(Dest.ScanLine(y) + 2 * DestLeft, std::as_const(Source).ScanLine(y) + 2 * SourceLeft,
+                        bytes);
+        }
+        benchmark::DoNotOptimize(Dest.ScanLine(0));
+    }
+    std::string Key() const { return "rows" + std::to_string(Width); }
+};
+
+void BM_CanvasCopyRect565Rows(benchmark::State& state) {
+    TCopyRows f(state);
+    const TRowKernelLevel before = SetRowKernelLevel(static_cast<TRowKernelLevel>(state.range(3)));
+    const double t = TimedLoop(state, [&] { f.Hot(); });
+    SetRowKernelLevel(before);
+    Report(
+        state, t, f.Key(), [&] { f.Baseline(); }, f.To.size());
+}
+
+void BM_CanvasRows565ByLibraryMemcpy(benchmark::State& state) {
+    TCopyRows f(state);
+    const double t = TimedLoop(state, [&] { f.LibraryRows(); });
+    Report(
+        state, t, f.Key(), [&] { f.Baseline(); }, f.To.size());
+}
+
+// Two widths, each with its rows placed alike and shifted; with the kernel levels when asked.
+void CopyRowsArguments(benchmark::internal::Benchmark* b, bool levels) {
+    b->ArgNames(levels ? std::vector<std::string>{"width", "dest_left", "source_left", "level"}
+                       : std::vector<std::string>{"width", "dest_left", "source_left"});
+    for (const auto& [width, destLeft, sourceLeft] :
+         {std::tuple{1920, 0, 0}, std::tuple{1920, 1, 0}, std::tuple{1237, 0, 0}, std::tuple{1237, 3, 1}}) {
+        if (!levels) {
+            b->Args({width, destLeft, sourceLeft});
+            continue;
+        }
+        for (const int level : {rkAvx2, rkSse2}) {
+            b->Args({width, destLeft, sourceLeft, level});
+        }
+    }
 }
 
 // --- FillRect 5-6-5 -------------------------------------------------------------------------
@@ -204,6 +279,12 @@ void BM_CanvasCopy565To32(benchmark::State& state) {
 
 BENCHMARK(BM_CanvasCopyRect565_Baseline_memcpy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasCopyRect565)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasCopyRect565Rows)
+    ->Apply([](benchmark::internal::Benchmark* b) { CopyRowsArguments(b, true); })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CanvasRows565ByLibraryMemcpy)
+    ->Apply([](benchmark::internal::Benchmark* b) { CopyRowsArguments(b, false); })
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasFillRect565_Baseline_memset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasFillRect565)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CanvasStretchDrawBoard_Baseline_memcpy)->Unit(benchmark::kMicrosecond);
