@@ -13,6 +13,7 @@
 #include "results/ResultLine.h"
 #include "results/Unit2.h"
 #include "results/Unit4.h"
+#include "results/Verdict.h"
 #include "view/Unit3.h"
 
 #include <algorithm>
@@ -526,23 +527,9 @@ void TForm1::OrvCoolBtn4Click(TObject*) {
 // ---------------------------------------------------------------------------------------------------
 // The end of a game.
 
-std::string TForm1::Verdict() const {
-    const int score = FGame->Score();
-    if (FResultsTable.Count() == 0 || score > FResultsTable.BestScore()) {
-        return "Лучший результат !!!";
-    }
-    if (score >= 140) {
-        return "Очень хорошо !!!";
-    }
-    if (score >= 130) {
-        return "Не плохо !!!";
-    }
-    return "Думай лучше !!!";
-}
-
 void TForm1::DrawBanner(const std::string& message) {
     FBannerMessage = message;
-    FBannerVerdict = Verdict();
+    FBannerVerdict = Verdict(FResultsTable, FGame->Score());
     DrawBannerLines();
 }
 

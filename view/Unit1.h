@@ -146,7 +146,6 @@ private:
     // Chooses the verdict and draws the banner; DrawBannerLines draws the last one again.
     void DrawBanner(const std::string& message);
     void DrawBannerLines();
-    std::string Verdict() const;
     // Runs a modal dialog with the game clock stopped, and lets the clock go on afterwards if it ran
     // and the game has not ended meanwhile.
     template <class TShow> void WithClockPaused(TShow show);
