@@ -5,30 +5,10 @@
 # it must end by itself, with exit status 0, and the result must be in "Scores.tbl".
 set -euo pipefail
 app=$(realpath "$1")
-work=$(mktemp -d)
-xvfb=""
-apppid=""
-cleanup() {
-    [ -n "$apppid" ] && kill -KILL "$apppid" 2>/dev/null || true
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -s "$work/app.err" ] && cat "$work/app.err" >&2
-    exit 1
-}
-
-source "$(dirname "$0")/../../kit/xvfb.sh"
+source "$(dirname "$0")/../../kit/gui.sh"
 start_xvfb 1024x768
 export LC_ALL=C
 cd "$work"
-
-await() { # marker, what failed
-    for _ in $(seq 50); do [ -e "$1" ] && return 0; sleep 0.1; done
-    fail "$2"
-}
 
 expected=$(printf '08710002/05/24SIGNAL\r\n' | od -An -tx1)
 for mode in idle modal; do
@@ -39,19 +19,17 @@ for mode in idle modal; do
         # script would otherwise inherit an ignored SIGINT, which the program rightly keeps).
         env --default-signal=INT,TERM,HUP "$app" "$mode" >app.out 2>app.err &
         apppid=$!
-        await ready "$case: the program did not start"
+        wait_for_file ready "$case: the program did not start"
         kill -"$sig" "$apppid"
-        await exiting "$case: the program did not end in order"
+        wait_for_file exiting "$case: the program did not end in order"
         [ "$mode" = modal ] && { [ -e dialog-ended ] || fail "$case: the dialog's loop was not ended first"; }
         kill -TERM "$apppid"
         touch go-on
-        await app-gone "$case: the exit did not go on after a second signal"
+        wait_for_file app-gone "$case: the exit did not go on after a second signal"
         kill -"$sig" "$apppid"
         touch go-on-2
-        status=0
-        wait "$apppid" || status=$?
-        apppid=""
-        [ "$status" = 0 ] || fail "$case: ended with status $status after a signal during its exit"
+        wait_for_exit "$case: after a signal during its exit"
+        [ "$app_status" = 0 ] || fail "$case: ended with status $app_status after a signal during its exit"
         [ "$(od -An -tx1 <Scores.tbl)" = "$expected" ] || fail "$case: the result was not saved"
     done
 done

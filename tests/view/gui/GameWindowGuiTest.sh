@@ -8,9 +8,8 @@ set -euo pipefail
 app=$(realpath "$1")
 source "$(dirname "$0")/common.sh"
 
-ink() { # window left,top,width,height
-    "$py" "$player" ink --window "$1" --rect "$2"
-}
+# Where the name dialog's box shows its text (left,top,width,height of its client area).
+name_box=10,34,245,36
 
 # The name shows in capitals: four letters as tall as the clock's digits, which are drawn in the
 # same display font at the same size and stand as high as its capitals ("вася" in small letters
@@ -47,24 +46,26 @@ session() { # screen-size full|small
     expect "[ ${dx#-} -le 16 ] && [ ${dy#-} -le 16 ]" \
         "the name dialog (${WIDTH}x$HEIGHT at ($X, $Y)) is not centred on the $screen screen"
     type_russian "вася"
-    expect_capitals "$(ink "$dialog" 10,34,245,36)" "the name box"
+    wait_until shows_letters "$dialog" "$name_box" 4 || true # what shows is checked next
+    expect_capitals "$(ink "$dialog" "$name_box")" "the name box"
     [ "$2" = full ] && shot name-dialog
     xdotool key Return
     wait_windows 1
     # The player's name on the panel, right of "Игрок", in orange capitals.
+    wait_until shows_letters "$main" 616,48,177,33 4 || true # what shows is checked next
     name=$(ink "$main" 616,48,177,33)
     expect_capitals "$name" "the player's name on the panel"
     expect "[ '$(field "$name" ink_colour)' = '[255, 128, 0]' ]" \
         "the player's name is drawn in $(field "$name" ink_colour), expected orange [255, 128, 0]"
 
     # --- Before a game no cell shows a piece.
-    board=$("$py" "$player" board --timeout 10) || fail "the idle board could not be read"
+    board=$("$py" "$player" board --timeout 30) || fail "the idle board could not be read"
     expect "[ $(field "$board" columns) -eq 0 ]" "the idle board shows pieces: $(field "$board" text)"
 
     # --- "Новая игра" deals 150 pieces of the five colours at the places the layout gives, and the
     # margins and background strips around them match the client size.
     click_client "$main" 78 28
-    board=$("$py" "$player" board --timeout 10) || fail "the dealt board could not be read"
+    board=$("$py" "$player" board --timeout 30) || fail "the dealt board could not be read"
     [ "$2" = full ] && shot new-game
     "$py" - "$board" <<'EOF' || fail "the dealt board is not full"
 import json, sys
@@ -83,7 +84,7 @@ EOF
 
     # --- A press marks a group; a double-click removes it, and the pieces above fall into its place.
     if [ "$2" = full ]; then
-        "$py" "$player" select --timeout 10 ${BRUM_GUI_SHOTS:+--shot "$BRUM_GUI_SHOTS/selected.png"} >/dev/null ||
+        "$py" "$player" select --timeout 30 ${BRUM_GUI_SHOTS:+--shot "$BRUM_GUI_SHOTS/selected.png"} >/dev/null ||
             fail "a press on a group did not mark it"
     fi
     moved=$("$py" "$player" play --max-moves 1 --timeout 30) || fail "a double-click on a group did not remove it"

@@ -29,9 +29,11 @@ play_game
 seen_at=$(field "$result" end.seen_at) # when the player first saw the end
 first_removed=$removed
 first_seconds=$((finished - started + 1))
+# The moment of the kill is the test's choice, not a wait: whatever the program does after the end
+# is seen, a kill then must lose nothing.
 "$py" -c 'import sys, time; time.sleep(max(0.0, float(sys.argv[1]) + 1 - time.time()))' "$seen_at"
 kill -KILL "$apppid"
-wait_app_end 5 "after SIGKILL"
+wait_for_exit "after SIGKILL"
 [ "$app_status" -eq 137 ] || fail "the program was to be killed by SIGKILL, it ended with status $app_status"
 check_result_lines "$work/run/Scores.tbl" "$first_seconds" "$first_removed ВАСЯ" ||
     fail "after SIGKILL, Scores.tbl does not hold the game's result"
@@ -41,11 +43,10 @@ only_program_and_results
 restart_app
 enter_name "петя"
 play_game
-wait_named "Доска почёта" 5 >/dev/null
-sleep 0.3
+wait_hall
 shot kill-hall-before-sigterm
 kill -TERM "$apppid"
-wait_app_end 10 "after SIGTERM with the hall of fame open"
+wait_for_exit "after SIGTERM with the hall of fame open"
 [ "$app_status" -eq 0 ] || fail "after SIGTERM the program ended with status $app_status, expected 0"
 # Best first; an equal score stands below the one entered before it.
 if [ "$removed" -gt "$first_removed" ]; then

@@ -14,12 +14,10 @@ enter_name "вася"
 # --- A whole game, a double-click at a time. Meanwhile a watcher notes when the hall of fame first
 # shows, so that its delay after the end is measured apart from the player's own work.
 (
-    for _ in $(seq 4000); do
-        [ -n "$(window_named "Доска почёта")" ] && date +%s.%N >"$work/hall-opened" && break
-        sleep 0.05
-    done
+    gui_deadline=600 # the whole game and more
+    wait_until window_shown "Доска почёта" && date +%s.%N >"$work/hall-opened.tmp" &&
+        mv "$work/hall-opened.tmp" "$work/hall-opened"
 ) &
-helpers="$helpers $!"
 play_game ${BRUM_GUI_SHOTS:+--end-shot "$BRUM_GUI_SHOTS/end-banner.png"}
 
 # --- The banner: red text over the upper half of the board, seen on the screen where the board
@@ -32,24 +30,21 @@ echo "red pixels in the board's upper half: $start_red before the first move, $e
 
 # --- The hall of fame opens by itself about a second after the end, with our result highlighted
 # on its first row; any key closes it.
-hall=$(wait_named "Доска почёта" 5)
-for _ in $(seq 20); do [ -s "$work/hall-opened" ] && break; sleep 0.1; done
+wait_hall
+wait_for_file "$work/hall-opened" "the watcher did not note the hall of fame"
 delay=$("$py" -c 'import sys; print(round(float(sys.argv[1]) - float(sys.argv[2]), 2))' \
     "$(cat "$work/hall-opened")" "$(field "$result" end.seen_at)")
 echo "the hall of fame showed $delay s after the player first saw the board at rest"
 # The player sees the end within a capture or two; the dialog follows one second after the end.
 "$py" -c 'import sys; sys.exit(float(sys.argv[1]) > 2.5)' "$delay" ||
     fail "the hall of fame showed $delay s after the end was seen, expected about one second"
-sleep 0.3
 shot hall-of-fame
 # The first row's band runs from y = 49 to 75 of the table, which starts at (16, 128); left of the
 # name it is plain lime.
 band=$("$py" "$player" ink --window "$hall" --rect 17,178,8,24)
 [ "$(field "$band" ground)" = "[0, 255, 0]" ] ||
     fail "the hall of fame does not highlight its first row: $band"
-xdotool key space
-for _ in $(seq 30); do [ -z "$(window_named "Доска почёта")" ] && break; sleep 0.1; done
-[ -z "$(window_named "Доска почёта")" ] || fail "a key did not close the hall of fame"
+close_hall
 
 # --- Leave, and find the one result.
 leave_with_escape_enter

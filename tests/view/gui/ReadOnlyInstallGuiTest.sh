@@ -85,12 +85,7 @@ start_locked() {
 # The main window's "Доска почёта" button (149 x 32 at (148, 12)) opens the hall of fame.
 open_hall() {
     click_client "$main" 222 28
-    hall=$(wait_named "Доска почёта" 5)
-}
-close_hall() {
-    xdotool key space
-    for _ in $(seq 30); do [ -z "$(window_named "Доска почёта")" ] && return 0; sleep 0.1; done
-    fail "a key did not close the hall of fame"
+    wait_hall
 }
 
 # Parts of the hall of fame's table, in its client area (the table's paint box is at (16, 128)): the
@@ -99,16 +94,16 @@ close_hall() {
 first_row=16,177,513,27
 band_margin=17,178,8,24
 below_first=16,205,513,180
-# A part once the dialog has painted it: two looks in a row alike.
+# A part of the painted dialog: two looks in a row alike.
+region_settled() { # rect [r,g,b]: sets seen, the player's JSON for it
+    local previous=$seen
+    seen=$("$py" "$player" region --window "$hall" --rect "$1" ${2:+--colour "$2"})
+    [ "$seen" = "$previous" ]
+}
 region() { # rect [r,g,b]: the player's JSON for it
-    local seen previous=""
-    for _ in $(seq 30); do
-        seen=$("$py" "$player" region --window "$hall" --rect "$1" ${2:+--colour "$2"})
-        [ "$seen" = "$previous" ] && echo "$seen" && return 0
-        previous=$seen
-        sleep 0.1
-    done
-    fail "the hall of fame kept changing: $seen"
+    seen=""
+    wait_until region_settled "$@" || fail "the hall of fame kept changing: $seen"
+    echo "$seen"
 }
 
 # --- First run: the table is empty; a game is played to its end.
@@ -124,7 +119,7 @@ empty_below=$(region "$below_first")
 close_hall
 
 play_game
-wait_named "Доска почёта" 5 >/dev/null
+wait_hall
 close_hall
 end_with_escape_enter
 

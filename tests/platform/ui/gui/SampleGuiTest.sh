@@ -8,62 +8,48 @@ app=$(realpath "$1")
 class=brum_ui_sample
 source "$(dirname "$0")/common.sh"
 
-start_app() {
-    rm -f sample-log.txt
-    "$app" >app.out 2>app.err &
-    apppid=$!
-    wait_windows 1
-    main=$(windows | head -1)
-    eval "$(xdotool getwindowgeometry --shell "$main")"
-    mx=$X
-    my=$Y
-}
-wait_exit() {
-    for _ in $(seq 100); do kill -0 "$apppid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$apppid" 2>/dev/null && fail "the program did not end"
-    wait "$apppid" || fail "the program ended with an error: $(cat app.err)"
-    apppid=""
-}
 log_has() { grep -qx -- "$1" sample-log.txt || fail "log lacks '$1'"; }
 
 # --- One session: mouse, keys, dialog, question refused then accepted.
 start_app
 # The paint box starts at (10, 74) of the client area; a double-click draws the mark at once.
 xdotool mousemove --window "$main" 60 130 click --repeat 2 --delay 60 1
-sleep 0.3
-[ "$(pixel $((mx + 60)) $((my + 130)))" = "#FF0000" ] || fail "no mark under the pointer"
-# Press in the paint box, drag off over the edit box, release there: no click.
+wait_for_pixel $((mx + 60)) $((my + 130)) "#FF0000" "no mark under the pointer"
+# Press in the paint box, drag off over the edit box, release there: no click. The press comes
+# more than a double-click's time after the double-click, so that it starts a click of its own.
 sleep 0.6
 xdotool mousemove --window "$main" 120 200 mousedown 1 mousemove --window "$main" 330 250 mouseup 1
 # Keys go through the X server as a keyboard's would (events sent to a window directly would leave
-# the server's idea of the keys held out of step). Typing goes to the edit box (focused when the form was activated), after the form's key preview.
-# Cyrillic is typed on a Russian layout and Latin on an English one, as a user would switch: letting
-# xdotool remap keys on the fly instead loses keys and upsets the server connection.
-setxkbmap -layout ru
-sleep 0.2
-xdotool type --delay 40 "ёжик"
+# the server's idea of the keys held out of step). Typing goes to the edit box (focused when the
+# form was activated, at (270, 74), 140 x 30), after the form's key preview.
+# Latin letters after Cyrillic ones: the layout goes back only once the box shows the four
+# Cyrillic letters (the program has read their keys).
+type_russian "ёжик"
+wait_until shows_letters "$main" 272,76,136,26 4 || fail "the edit box does not show ЁЖИК"
 setxkbmap -layout us
-sleep 0.2
 xdotool type --delay 40 " ab"
-# A running timer enabled again keeps its period.
+# A running timer enabled again keeps its period: F2 three times, 1.3 s apart, so that it comes at
+# another point of the one-second period each time.
 for _ in 1 2 3; do xdotool key F2; sleep 1.3; done
-# The modal dialog for three seconds, closed with its button.
+# The modal dialog open for three seconds (the time the clock must go on behind it), closed with
+# its button.
 xdotool mousemove --window "$main" 153 45 click 1
 wait_windows 2
 sleep 3.2
-dialog=$(windows | tail -1)
+dialog=$(windows | grep -vx "$main" | head -1)
 xdotool mousemove --window "$dialog" 110 64 click 1
 wait_windows 1
 # The close question refused (Escape on the box), then accepted (Enter on it).
 xdotool key Escape
 wait_windows 2
-sleep 2.2
+sleep 2.2 # the clock goes on behind the question for two seconds
 xdotool key Escape
 wait_windows 1
 xdotool key Escape
 wait_windows 2
 xdotool key Return
-wait_exit
+wait_for_exit "after the question was answered Yes"
+[ "$app_status" -eq 0 ] || fail "the program ended with exit status $app_status"
 
 log_has "down"
 [ "$(grep -A2 -x dblclick sample-log.txt | head -2 | tr '\n' ' ')" = "dblclick down:double " ] ||
@@ -88,9 +74,9 @@ log_has "destroy"
 
 # --- SIGTERM: the program ends in order without the question.
 start_app
-sleep 1.5
 kill -TERM "$apppid"
-wait_exit
+wait_for_exit "on SIGTERM"
+[ "$app_status" -eq 0 ] || fail "the program ended with exit status $app_status on SIGTERM"
 log_has "destroy"
 grep -q '^closequery' sample-log.txt && fail "SIGTERM asked the close question"
 echo "sample window passed"

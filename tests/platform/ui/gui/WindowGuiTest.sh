@@ -16,10 +16,7 @@ check_window() { # window what
     xprop -id "$1" -notype _NET_WM_ICON | head -1 | grep -q "Icon (16 x 16)" || fail "$2 has no icon"
 }
 
-"$app" --window-class "$class" >app.out 2>app.err &
-apppid=$!
-wait_windows 1
-main=$(windows | head -1)
+start_app --window-class "$class"
 check_window "$main" "the main window"
 xprop -id "$main" WM_NORMAL_HINTS | grep -q "program specified minimum size: 410 by 200" ||
     fail "no minimum size hint: $(xprop -id "$main" WM_NORMAL_HINTS)"
@@ -32,21 +29,15 @@ xdotool mousemove --window "$(windows | grep -vx "$main" | head -1)" 110 64 clic
 wait_windows 1
 
 # Keys as a keyboard sends them: each must reach the form's key-down with a code.
-for key in Menu XF86AudioPlay XF86Tools XF86Launch5 Shift_L Control_L XF86MonBrightnessDown XF86Eject; do
-    xdotool key "$key"
-    sleep 0.1
-done
+xdotool key Menu XF86AudioPlay XF86Tools XF86Launch5 Shift_L Control_L XF86MonBrightnessDown XF86Eject
 
 # Without a window manager nothing holds the window at its minimum: the program must live with it.
 xdotool windowsize "$main" 200 100
-sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$main")"
-[ "$WIDTH" -eq 200 ] && [ "$HEIGHT" -eq 100 ] || fail "the window was not made smaller ($WIDTH x $HEIGHT)"
+wait_until geometry_is "$main" 200 100 || fail "the window was not made smaller ($WIDTH x $HEIGHT)"
 kill -0 "$apppid" 2>/dev/null || fail "the program ended when its window was made smaller"
 # It still draws and presents: a press in the paint box marks it at once.
 xdotool mousemove --window "$main" 60 85 click 1
-sleep 0.3
-[ "$(pixel $((X + 60)) $((Y + 85)))" = "#FF0000" ] || fail "no mark in the smaller window"
+wait_for_pixel $((X + 60)) $((Y + 85)) "#FF0000" "no mark in the smaller window"
 
 # The close question twice: the second message box reuses the first one's window and gets the icon.
 for answer in Escape Return; do
@@ -56,10 +47,8 @@ for answer in Escape Return; do
     xdotool key "$answer"
     [ "$answer" = Escape ] && wait_windows 1
 done
-for _ in $(seq 100); do kill -0 "$apppid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$apppid" 2>/dev/null && fail "the program did not end"
-wait "$apppid" || fail "the program ended with an error: $(cat app.err)"
-apppid=""
+wait_for_exit "after the question was answered Yes"
+[ "$app_status" -eq 0 ] || fail "the program ended with exit status $app_status"
 
 # Context menu 93, play 179, F13 124, F14 125, Shift 16, Ctrl 17, then two keys without a code of
 # their own (255), in the order pressed.

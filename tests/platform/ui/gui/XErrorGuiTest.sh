@@ -11,28 +11,6 @@ held=$(realpath "$2")
 class=brum_ui_sample
 source "$(dirname "$0")/common.sh"
 
-start_app() { # [environment words...]
-    rm -f sample-log.txt
-    env "$@" "$app" >app.out 2>app.err &
-    apppid=$!
-    wait_windows 1
-    main=$(windows | head -1)
-}
-wait_exit() { # what: sets status
-    for _ in $(seq 100); do kill -0 "$apppid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$apppid" 2>/dev/null && fail "the program did not end $1"
-    status=0
-    wait "$apppid" || status=$?
-    apppid=""
-}
-# Escape asks the close question, Enter answers it Yes.
-end_with_escape_enter() {
-    xdotool key Escape
-    wait_windows 2
-    xdotool key Return
-    wait_exit "after Escape and Enter"
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
-}
 # Destroys a window as any other client can; the server has done it when this returns.
 destroy_window() { # id
     python3 - "$1" <<'EOF'
@@ -68,10 +46,8 @@ xdotool key Escape
 wait_windows 1
 kill -0 "$apppid" 2>/dev/null || fail "the program ended after its window was destroyed"
 # It still draws: a press in the paint box marks it at once.
-eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --window "$main" 60 130 click 1
-for _ in $(seq 100); do [ "$(pixel $((X + 60)) $((Y + 130)))" = "#FF0000" ] && break; sleep 0.05; done
-[ "$(pixel $((X + 60)) $((Y + 130)))" = "#FF0000" ] || fail "no mark under the pointer after the X error"
+wait_for_pixel $((mx + 60)) $((my + 130)) "#FF0000" "no mark under the pointer after the X error"
 end_with_escape_enter
 grep -q '^answer:2:' sample-log.txt || fail "the close question was not answered No after the X error"
 # The error the destroyed window caused was reported, each kind of error once.
@@ -100,6 +76,6 @@ start_app
 kill "$xvfb"
 wait "$xvfb" 2>/dev/null || true
 xvfb=""
-wait_exit "when the display was lost"
-[ "$status" -ne 0 ] || fail "the program ended with status 0 though its display was lost"
+wait_for_exit "when the display was lost"
+[ "$app_status" -ne 0 ] || fail "the program ended with status 0 though its display was lost"
 echo "X errors passed"

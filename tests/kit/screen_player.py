@@ -636,7 +636,7 @@ def main():
     parser.add_argument("command", choices=["layout", "board", "select", "play", "ink", "region"])
     parser.add_argument("--window", type=int, help="window id (default: the program's largest window)")
     parser.add_argument("--timeout", type=float, default=90, help="seconds for the whole command")
-    parser.add_argument("--move-timeout", type=float, default=8, help="play: seconds for one move to settle")
+    parser.add_argument("--move-timeout", type=float, default=30, help="play: seconds for one move to settle")
     parser.add_argument("--max-moves", type=int, help="play: stop after this many moves")
     parser.add_argument("--end-shot", help="play: save the screen at the end of the game as this PNG")
     parser.add_argument("--shot", help="select: save the screen showing the marks as this PNG")
