@@ -105,6 +105,7 @@ public:
     void ActivateWindow(TForm& form) override;
     void SetIcon(const TBitmap* icon) override;
     void Present(TForm& form, std::span<const TRect> rects) override;
+    bool LendWindowPixels(TForm& form) override;
     bool WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) override;
     bool PollEvent(TBackendEvent& event) override;
     TRect WorkArea() override;
@@ -601,9 +602,54 @@ void TSdlBackend::SetIcon(const TBitmap* icon) {
     }
 }
 
+namespace {
+// Whether a window surface holds pixels as a 32-bit bitmap does: 0x00RRGGBB words.
+bool HoldsBitmapPixels(const SDL_Surface& surface) {
+    return surface.format->BytesPerPixel == 4 && surface.format->Rmask == 0x00FF0000 &&
+           surface.format->Gmask == 0x0000FF00 && surface.format->Bmask == 0x000000FF &&
+           !SDL_MUSTLOCK(&surface);
+}
+} // namespace
+
+// SDL keeps each window's pixels in memory of its own (shared with the X server where it can), which
+// it frees and makes anew only inside SDL_GetWindowSurface, once the window's size has changed. So the
+// pixels a form draws into stay valid until the form asks again, which it does whenever its size
+// changes: after its own resizes, and after each resize the window system reports, since a report
+// of a new size always reaches the form as one.
+bool TSdlBackend::LendWindowPixels(TForm& form) {
+    SDL_Window* window = WindowOf(form);
+    if (window == nullptr) return false;
+    TBitmap& surface = form.Surface();
+    // Pixels lent before may be freed by the call below: the form lets go of them first.
+    if (surface.UsesForeignPixels()) surface.SetSize(0, 0);
+    SDL_Surface* pixels = SDL_GetWindowSurface(window);
+    if (pixels == nullptr || !HoldsBitmapPixels(*pixels) || pixels->w != form.ClientWidth() ||
+        pixels->h != form.ClientHeight()) {
+        return false;
+    }
+    surface.UsePixels(static_cast<std::uint8_t*>(pixels->pixels), pixels->w, pixels->h, pixels->pitch);
+    return true;
+}
+
 void TSdlBackend::Present(TForm& form, std::span<const TRect> rects) {
     SDL_Window* window = WindowOf(form);
     if (window == nullptr) return;
+    if (form.Surface().UsesForeignPixels()) {
+        // Drawn in place: only the update is left. SDL refuses it once the window's size has changed
+        // (its surface is then due to be made anew); the resize is on its way to the form, which then
+        // repaints all of it.
+        const TRect bounds = Rect(0, 0, form.Surface().Width(), form.Surface().Height());
+        std::vector<SDL_Rect> areas;
+        areas.reserve(rects.size());
+        for (const TRect& rect : rects) {
+            const TRect r = rect.Intersect(bounds);
+            if (!r.IsEmpty()) areas.push_back(SDL_Rect{r.Left, r.Top, r.Width(), r.Height()});
+        }
+        if (!areas.empty()) {
+            SDL_UpdateWindowSurfaceRects(window, areas.data(), static_cast<int>(areas.size()));
+        }
+        return;
+    }
     SDL_Surface* target = SDL_GetWindowSurface(window);
     if (target == nullptr) return;
     const TBitmap& source = form.Surface();
@@ -611,8 +657,7 @@ void TSdlBackend::Present(TForm& form, std::span<const TRect> rects) {
         Rect(0, 0, std::min(source.Width(), target->w), std::min(source.Height(), target->h));
     // The surface holds 0x00RRGGBB words, which is what an X11 window surface holds too: whole rows
     // are copied; any other format is converted.
-    const bool sameFormat = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
-                            target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
+    const bool sameFormat = HoldsBitmapPixels(*target);
     std::vector<SDL_Rect> areas;
     areas.reserve(rects.size());
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);

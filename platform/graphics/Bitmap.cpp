@@ -9,6 +9,7 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 
 using namespace PixelAccess;
 
@@ -179,7 +180,7 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keepPi
         }
     }
 
-    if (keepPixels && bits != nullptr && FBits != nullptr) {
+    if (keepPixels && bits != nullptr && FPixels != nullptr) {
         const int w = std::min(width, FWidth);
         const int h = std::min(height, FHeight);
         for (int y = 0; y < h; ++y) {
@@ -200,14 +201,39 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keepPi
     FStride = stride;
     FFormat = format;
     FBits = std::move(bits);
+    FPixels = FBits.get();
     FPalette = std::move(palette);
     ++FGeneration;
 }
 
 void TBitmap::CopyBitsFrom(const TBitmap& source) {
-    const std::size_t bytes = static_cast<std::size_t>(source.FStride) * source.FHeight;
-    FBits = NewStorage(bytes);
-    if (bytes != 0) CopyRow(FBits.get(), source.FBits.get(), bytes);
+    // Rows as the format lays them out, whatever the source's rows are apart (foreign memory).
+    FStride = StrideFor(source.FWidth, source.FFormat);
+    FBits = NewStorage(static_cast<std::size_t>(FStride) * source.FHeight);
+    FPixels = FBits.get();
+    if (FPixels == nullptr) return;
+    if (source.FStride == FStride) {
+        CopyRow(FPixels, source.FPixels, static_cast<std::size_t>(FStride) * source.FHeight);
+        return;
+    }
+    for (int y = 0; y < source.FHeight; ++y) {
+        CopyRow(FPixels + static_cast<std::size_t>(y) * FStride, source.ScanLine(y),
+                static_cast<std::size_t>(FStride));
+    }
+}
+
+void TBitmap::UsePixels(std::uint8_t* bits, int width, int height, int stride) {
+    if (bits == nullptr || width <= 0 || height <= 0 || stride < width * 4 || stride % 4 != 0) {
+        throw std::invalid_argument("TBitmap::UsePixels: no pixels, or rows shorter than the width");
+    }
+    FWidth = width;
+    FHeight = height;
+    FStride = stride;
+    FFormat = pf32bit;
+    FBits.reset();
+    FPixels = bits;
+    FPalette.clear();
+    Changed();
 }
 
 void TBitmap::SetWidth(int width) {
@@ -232,11 +258,11 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
 std::uint8_t* TBitmap::ScanLine(int y) {
     // The caller may write through the row: whatever was derived from the pixels is now stale.
     ++FGeneration;
-    return FBits.get() + static_cast<std::size_t>(y) * FStride;
+    return FPixels + static_cast<std::size_t>(y) * FStride;
 }
 
 const std::uint8_t* TBitmap::ScanLine(int y) const {
-    return FBits.get() + static_cast<std::size_t>(y) * FStride;
+    return FPixels + static_cast<std::size_t>(y) * FStride;
 }
 
 TCanvas& TBitmap::Canvas() {
@@ -313,6 +339,7 @@ void TBitmap::LoadFromBMP(std::span<const std::uint8_t> bytes) {
     FStride = loaded.FStride;
     FFormat = loaded.FFormat;
     FBits = std::move(loaded.FBits);
+    FPixels = FBits.get();
     FPalette = std::move(loaded.FPalette);
     ++FGeneration;
     Changed();

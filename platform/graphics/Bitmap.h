@@ -52,6 +52,15 @@ public:
     // A two-colour picture.
     bool Monochrome() const { return FFormat == pf1bit; }
 
+    // Makes the bitmap a 32-bit picture whose pixels are the memory at `bits` (rows `stride` bytes
+    // apart, at least 4 * width), as that memory holds them, without copying: memory owned by
+    // something else, such as the buffer a window system shows a window from. The owner keeps it
+    // alive while the bitmap uses it. The next change of size or format moves the bitmap back to
+    // storage of its own (keeping the pixels as any resize does); a copy owns its storage.
+    void UsePixels(std::uint8_t* bits, int width, int height, int stride);
+    // Whether the pixels are memory that the bitmap does not own.
+    bool UsesForeignPixels() const { return FPixels != nullptr && FBits == nullptr; }
+
     std::uint8_t* ScanLine(int y);
     const std::uint8_t* ScanLine(int y) const;
     int BytesPerLine() const { return FStride; }
@@ -111,7 +120,8 @@ public:
 
 private:
     void Reallocate(int width, int height, TPixelFormat format, bool keepPixels);
-    // Own storage holding a copy of the source's rows (its size and stride already taken).
+    // Own storage holding a copy of the source's rows, laid out as its format lays them (its size
+    // already taken).
     void CopyBitsFrom(const TBitmap& source);
     static std::uint64_t NextSerial();
 
@@ -119,7 +129,8 @@ private:
     int FHeight = 0;
     int FStride = 0;
     TPixelFormat FFormat = pf32bit;
-    std::unique_ptr<std::uint8_t[]> FBits; // FStride * FHeight bytes; null when empty
+    std::unique_ptr<std::uint8_t[]> FBits; // FStride * FHeight bytes; null when empty or foreign
+    std::uint8_t* FPixels = nullptr;       // the first row: FBits, or foreign memory (UsePixels)
     std::vector<TColor> FPalette;
     TColor FTransparentColor = clBlack;
     TTransparentMode FTransparentMode = tmAuto;

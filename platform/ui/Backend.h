@@ -72,6 +72,13 @@ public:
 
     // Copies the rectangles (client coordinates, not empty) of the form's surface to its window.
     virtual void Present(TForm& form, std::span<const TRect> rects) = 0;
+    // Where the window system shows the form's window from pixels in the program's memory, of the
+    // form's client size and in its surface's layout: makes them the form's surface
+    // (TBitmap::UsePixels), so that the form draws straight into them and presenting copies
+    // nothing, and answers true. The backend keeps them alive while the form uses them and lends
+    // new ones when the window's size changes. What the surface showed before may be lost either
+    // way: the form repaints whenever it asks (after showing and after a resize).
+    virtual bool LendWindowPixels(TForm&) { return false; }
 
     // Waits for the next event until `deadline` (clock time; none: no limit). Answers false when the
     // deadline passed first, or a signal ended the wait (the caller looks at what it asked).

@@ -142,6 +142,9 @@ void TForm::SetClientHeight(int height) {
 }
 
 void TForm::ResizeSurface() {
+    // Where the window system keeps the window's pixels itself, the form draws straight into them:
+    // no second copy of the window is kept, nor copied at each presentation.
+    if (FHandleAllocated && Application != nullptr && Application->Backend().LendWindowPixels(*this)) return;
     if (FSurface.Width() != ClientWidth() || FSurface.Height() != ClientHeight()) {
         FSurface.SetSize(ClientWidth(), ClientHeight());
     }
@@ -166,14 +169,15 @@ void TForm::SetBounds(int left, int top, int width, int height) {
     bool moved = left != Left() || top != Top();
     // A form's own bounds are on the screen: nothing of its surface is invalid because it moved.
     TWinControl::SetBounds(left, top, width, height);
+    // The window first, so that a surface lent by the window system already has the new size.
+    if ((resized || moved) && Visible() && !FSizeFromWindow && Application != nullptr) {
+        Application->Backend().SetWindowBounds(*this, Left(), Top(), ClientWidth(), ClientHeight());
+    }
     if (resized) {
         // A window that was never shown gets its pixels when it is first shown: forms that wait
         // hidden (dialogs, a picture holder) cost no memory for them meanwhile.
         if (FHandleAllocated) ResizeSurface();
         InvalidateFormRect(ClientRect());
-    }
-    if ((resized || moved) && Visible() && !FSizeFromWindow && Application != nullptr) {
-        Application->Backend().SetWindowBounds(*this, Left(), Top(), ClientWidth(), ClientHeight());
     }
 }
 
@@ -216,14 +220,14 @@ void TForm::SetVisible(bool visible) {
     }
     if (visible) {
         PlaceOnScreen();
-        ResizeSurface();
         TControl::SetVisible(true);
         TForm* owner = FModal && Application->ModalForm() == this ? Application->ActiveForm() : nullptr;
         Application->Backend().ShowWindow(*this, owner);
-        if (!FHandleAllocated) {
-            FHandleAllocated = true;
-            Resize();
-        }
+        // The surface once the window exists, so that it can be the window's own pixels.
+        const bool created = !FHandleAllocated;
+        FHandleAllocated = true;
+        ResizeSurface();
+        if (created) Resize();
         InvalidateFormRect(ClientRect());
         if (OnShow) OnShow(this);
         Application->FormShown(*this);

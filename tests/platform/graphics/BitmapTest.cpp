@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -126,6 +127,37 @@ TEST(TBitmap, CopiesAreIndependentAndHaveTheirOwnCanvas) {
     EXPECT_EQ(c.PixelFormat(), pf16bit);
     EXPECT_EQ(c.Pixels(1, 1), clLime);
     EXPECT_EQ(&c.Canvas().Bitmap(), &c);
+}
+
+// A window's own buffer used as a bitmap: drawing lands in that memory, rows as far apart as its
+// owner lays them; a resize or a copy moves to storage of the bitmap's own and leaves the memory be.
+TEST(TBitmap, ForeignPixelsAreDrawnInPlaceUntilTheBitmapMovesToItsOwn) {
+    constexpr int stride = 4 * 4; // rows of 3 pixels, a pixel's room of padding each
+    std::vector<std::uint32_t> memory(4 * 2, 0x00123456);
+    TBitmap b;
+    b.UsePixels(reinterpret_cast<std::uint8_t*>(memory.data()), 3, 2, stride);
+    EXPECT_TRUE(b.UsesForeignPixels());
+    EXPECT_EQ(b.PixelFormat(), pf32bit);
+    EXPECT_EQ(b.BytesPerLine(), stride);
+    EXPECT_EQ(b.Pixels(2, 1), TColor(0x00563412)) << "the pixels are what the memory holds";
+    b.Canvas().Brush.Color = clRed;
+    b.Canvas().FillRect(Rect(1, 1, 3, 2));
+    EXPECT_EQ(memory, (std::vector<std::uint32_t>{0x123456, 0x123456, 0x123456, 0x123456, //
+                                                  0x123456, 0xFF0000, 0xFF0000, 0x123456}))
+        << "drawn in place, the padding untouched";
+
+    TBitmap copy(b);
+    EXPECT_FALSE(copy.UsesForeignPixels());
+    EXPECT_EQ(copy.BytesPerLine(), 3 * 4);
+    EXPECT_EQ(copy.Pixels(1, 1), clRed);
+    EXPECT_EQ(copy.Pixels(0, 1), TColor(0x00563412));
+
+    b.SetSize(4, 2);
+    EXPECT_FALSE(b.UsesForeignPixels());
+    EXPECT_EQ(b.Pixels(2, 1), clRed);
+    EXPECT_EQ(b.Pixels(3, 0), clWhite);
+    b.Canvas().FillRect(Rect(0, 0, 1, 1));
+    EXPECT_EQ(memory[0], 0x123456u) << "after the resize the memory is no longer drawn on";
 }
 
 // What caches of converted pictures rely on: a serial no other bitmap shares (copies and
