@@ -33,8 +33,9 @@ int main() {
     try {
         // The icon outlives the application, whose windows show it until they are gone.
         const TBitmap icon = LoadIcon();
-        // The window class is the desktop entry's name (brumziki.desktop), whatever the file is called.
-        TApplication app(MakeSdlBackend("brumziki"));
+        // The windows are matched with the desktop entry (io.github.brumziki.Brumziki.desktop,
+        // StartupWMClass=brumziki), whatever the program file is called.
+        TApplication app(MakeSdlBackend("brumziki", "io.github.brumziki.Brumziki"));
         app.Initialize();
         app.SetTitle("Брумзики");
         app.SetIcon(icon.Empty() ? nullptr : &icon);

@@ -92,7 +92,7 @@ int OnXError(Display* display, XErrorEvent* error) {
 // the control layer's events. MakeSdlBackend (SdlBackend.h) is the only way in.
 class TSdlBackend : public TBackend {
 public:
-    explicit TSdlBackend(const std::string& windowClass);
+    TSdlBackend(const std::string& windowClass, const std::string& applicationId);
     ~TSdlBackend() override;
 
     TClock& Clock() override { return FClock; }
@@ -367,24 +367,24 @@ WORD SdlScancodeToVirtualKey(int scancode) {
     return VirtualKey(static_cast<SDL_Scancode>(scancode));
 }
 
-std::unique_ptr<TBackend> MakeSdlBackend(const std::string& windowClass) {
-    return std::make_unique<TSdlBackend>(windowClass);
+std::unique_ptr<TBackend> MakeSdlBackend(const std::string& windowClass, const std::string& applicationId) {
+    return std::make_unique<TSdlBackend>(windowClass, applicationId);
 }
 
-TSdlBackend::TSdlBackend(const std::string& windowClass) {
-    // The window class (both parts of X11's WM_CLASS, Wayland's application id) is read when the
-    // display opens: it is how a desktop matches the windows with the program's desktop entry
-    // (brumziki.desktop for "brumziki") and shows its icon in the task list. SDL reads it as a hint
-    // or from the environment, depending on its version: both are set.
-    if (!windowClass.empty()) {
-        for (const char* name : {"SDL_VIDEO_X11_WMCLASS", "SDL_VIDEO_WAYLAND_WMCLASS"}) {
-            SDL_SetHint(name, windowClass.c_str());
-            setenv(name, windowClass.c_str(), 1);
-        }
+TSdlBackend::TSdlBackend(const std::string& windowClass, const std::string& applicationId) {
+    // The window class (both parts of X11's WM_CLASS) and Wayland's application id are read when
+    // the display opens: they are how a desktop matches the windows with the program's desktop
+    // entry (its StartupWMClass on X11, its file's name on Wayland) and shows its icon in the task
+    // list. SDL 2.26 reads them from the environment only (Wayland's driver falls back to the X11
+    // name); later versions also as hints: both are set.
+    const std::string& appId = applicationId.empty() ? windowClass : applicationId;
+    for (const auto& [name, value] :
+         {std::pair<const char*, const std::string&>{"SDL_VIDEO_X11_WMCLASS", windowClass},
+          {"SDL_VIDEO_WAYLAND_WMCLASS", appId}}) {
+        if (value.empty()) continue;
+        SDL_SetHint(name, value.c_str());
+        setenv(name, value.c_str(), 1);
     }
-    // Present through the window surface, not a GPU texture: faster for our whole-frame copies,
-    // far less memory, and the window keeps its modal and size hints.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Closing a window is the program's decision (the close query), never SDL's.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // A click that activates a window is also a click, as users expect.
@@ -414,6 +414,13 @@ TSdlBackend::TSdlBackend(const std::string& windowClass) {
     }
     // X errors are ours only where SDL runs on X.
     if (driver == nullptr || std::strcmp(driver, "x11") != 0) ReleaseXErrors();
+    // On X11 the windows are shown from pixels the X server reads through shared memory, not
+    // through a GPU texture: faster for our whole-frame copies, far less memory, and the window
+    // keeps its modal and size hints. SDL reads this when it makes the first window's pixels. Other
+    // drivers keep SDL's choice: Wayland's has no pixels of its own to show a window from, and
+    // shows them through a texture.
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_StartTextInput();
 }
 

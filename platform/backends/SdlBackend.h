@@ -7,9 +7,12 @@
 #include <string>
 
 // Opens the display; throws std::runtime_error when no display can be opened. Every window carries
-// `windowClass` as its class (X11's WM_CLASS, both parts; Wayland's application id), which desktops
-// match with the desktop entry of that name; empty leaves SDL's own choice, the program file's name.
-std::unique_ptr<TBackend> MakeSdlBackend(const std::string& windowClass = {});
+// `windowClass` as its X11 class (WM_CLASS, both parts), which desktops match with a desktop entry's
+// StartupWMClass, and `applicationId` as its Wayland application id, which they match with the
+// desktop entry's file name (empty: the window class). Both empty leave SDL's own choice, the
+// program file's name.
+std::unique_ptr<TBackend> MakeSdlBackend(const std::string& windowClass = {},
+                                         const std::string& applicationId = {});
 
 // The virtual-key code the backend gives a key, by its SDL scancode (the key's USB usage number):
 // never 0, since every key press reaches the form (a key without a code of its own as
