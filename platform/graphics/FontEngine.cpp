@@ -23,13 +23,17 @@ TFontEngine& TFontEngine::Instance() {
     return engine;
 }
 
-TFontEngine::TFontEngine() {
-    if (!FcInit()) throw std::runtime_error("fontconfig cannot start");
+TFontEngine::TFontEngine() : FConfig(FcInitLoadConfigAndFonts()) {
+    if (FConfig == nullptr) throw std::runtime_error("fontconfig cannot start");
 }
 
-// Releases fontconfig's caches at exit, so leak checkers see nothing left behind.
+// Releases the program's configuration, and the font caches only it held, at exit, so leak checkers
+// see nothing of ours left behind. fontconfig's process-wide state (FcFini) is left alone: other
+// libraries in the process may still hold it. SDL's window decorations on Wayland draw their titles
+// through pango, which keeps fontconfig's caches for the life of the process, and tearing them down
+// under it fails fontconfig's own assertion at exit.
 TFontEngine::~TFontEngine() {
-    FcFini();
+    FcConfigDestroy(FConfig);
 }
 
 std::vector<std::string> TFontEngine::Substitutes(const std::string& family) {
@@ -56,10 +60,10 @@ bool TFontEngine::Match(const std::string& family, bool bold, bool italic, TReso
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(FConfig, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(FConfig, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr) return false;
 

@@ -25,6 +25,8 @@
 // at that character height has a cell (ascent plus descent) about a sixth taller, and wider text.
 // So whatever stands in for "Crystal" is drawn with its cell at the character height asked for (-32
 // draws Play with a 32-pixel cell): every text, accents and tails included, fits those boxes.
+struct _FcConfig; // fontconfig's configuration (FcConfig)
+
 class TFontEngine {
 public:
     struct TResolved {
@@ -72,6 +74,9 @@ private:
     ~TFontEngine();
     bool Match(const std::string& family, bool bold, bool italic, TResolved& out);
 
+    // The program's own configuration of fontconfig, not the process-wide default one that other
+    // libraries in the process may share.
+    _FcConfig* FConfig = nullptr;
     TWarningSink FSink;
     std::set<std::string> FWarned;
     std::map<std::tuple<std::string, bool, bool>, TResolved> FResolved;
