@@ -13,6 +13,10 @@ Commands (each prints one JSON object on stdout; a failure prints what was seen 
            the screen must show the board the rules predict; reports the moves and pieces removed
   ink      measures the text in a rectangle of a window: letters, their height, their colour
   region   a rectangle of a window: a digest of its pixels, and how many are near a colour
+  locate   finds the main window's client area by its paint box on the screen, for windows that X
+           cannot name (a Wayland compositor's output shown in one X window): --client takes it
+  find     finds a rectangle of --size whose top and bottom rows are runs of --colour exactly that
+           wide (a dialog's client area by its colour)
 
 How a cell is read: the piece's picture is centred in the cell and never reaches the two outermost
 pixel columns on either side, so the fill colour is sampled down the second column from each side.
@@ -200,7 +204,10 @@ class Screen:
 class Window:
     """A window's client area in screen coordinates."""
 
-    def __init__(self, wid):
+    def __init__(self, wid=None, client=None):
+        if client is not None:
+            self.x, self.y, self.width, self.height = client
+            return
         values = {}
         for line in run(["xdotool", "getwindowgeometry", "--shell", str(wid)]).splitlines():
             key, _, value = line.partition("=")
@@ -209,6 +216,13 @@ class Window:
         self.y = int(values["Y"])
         self.width = int(values["WIDTH"])
         self.height = int(values["HEIGHT"])
+
+
+def given_window(args):
+    """The window the options name: --client, else --window, else the program's largest window."""
+    if args.client:
+        return Window(client=tuple(int(v) for v in args.client.split(",")))
+    return Window(args.window) if args.window else find_main_window()
 
 
 def find_main_window():
@@ -262,6 +276,77 @@ class Layout:
             "paint_box": [self.pb_left, self.pb_top, self.pb_width, self.pb_height],
             "cell": [self.cell_width, self.cell_height],
         }
+
+
+# The emblem's ground behind the board, as it reads back from the 5-6-5 bitmap it is drawn through.
+GROUND = (165, 162, 165)
+
+
+def runs_of(row, colour, length):
+    """Left ends (pixels) of the runs of exactly `length` pixels of `colour` in a row of RGB bytes."""
+    pattern = bytes(colour) * length
+    found = []
+    i = row.find(pattern)
+    while i >= 0:
+        if i % 3 == 0:
+            x = i // 3
+            before = row[i - 3 : i] if x > 0 else b""
+            after = row[i + len(pattern) : i + len(pattern) + 3]
+            if before != bytes(colour) and after != bytes(colour):
+                found.append(x)
+        i = row.find(pattern, i + 1)
+    return found
+
+
+def locate_main_window(screen):
+    """The main window's client area found by its paint box: the bounding box of the pixels in the
+    emblem's ground colour, which before a game (the emblem starts 25 pixels down) has a top row all
+    of ground and ground down both side columns. The layout rule then gives the client's top, height
+    and cell size exactly, and its left edge to within the few pixels of slack the rule leaves
+    (width - 5 is divided among 15 columns), which no click or read depends on: cells are placed
+    from the paint box. None while no such box is on the screen."""
+    ground = bytes(GROUND)
+    stride = screen.width * 3
+    top = bottom = left = right = None
+    for y in range(screen.height):
+        row = screen.data[y * stride : (y + 1) * stride]
+        first = row.find(ground)
+        while first >= 0 and first % 3:
+            first = row.find(ground, first + 1)
+        if first < 0:
+            continue
+        last = row.rfind(ground)
+        while last >= 0 and last % 3:
+            last = row.rfind(ground, 0, last + 2)
+        top = y if top is None else top
+        bottom = y + 1
+        left = first // 3 if left is None else min(left, first // 3)
+        right = last // 3 + 1 if right is None else max(right, last // 3 + 1)
+    if top is None:
+        return None
+    pb_width, pb_height = right - left, bottom - top
+    if (pb_width - 2) % COLUMNS or pb_width < COLUMNS * 6 + 2:
+        return None
+    rows = (top, top + 24)
+    if any(screen.raw(x, y) != ground for y in rows for x in range(left, right)):
+        return None
+    if any(screen.raw(x, y) != ground for y in range(top, bottom) for x in (left, right - 1)):
+        return None
+    width = (pb_width - 2) + 5
+    return Window(client=(left - (width // 2 - pb_width // 2), top - PANEL_HEIGHT, width,
+                          pb_height + PANEL_HEIGHT + BOTTOM_MARGIN))
+
+
+def find_rectangle(screen, colour, width, height):
+    """(x, y) of a rectangle width x height whose top and bottom rows are runs of colour exactly
+    that wide, or None."""
+    stride = screen.width * 3
+    for y in range(screen.height - height + 1):
+        for x in runs_of(screen.data[y * stride : (y + 1) * stride], colour, width):
+            bottom = y + height - 1
+            if x in runs_of(screen.data[bottom * stride : (bottom + 1) * stride], colour, width):
+                return (x, y)
+    return None
 
 
 # --- Reading the board ---------------------------------------------------------------------------
@@ -578,7 +663,7 @@ def measure_ink(args):
     """Text in a rectangle of a window's client area: pixels far from the rectangle's commonest
     colour are ink; runs of columns with ink are letters, but runs of one or two columns (a caret)
     are not."""
-    window = Window(args.window) if args.window else find_main_window()
+    window = given_window(args)
     left, top, width, height = (int(v) for v in args.rect.split(","))
     screen = Screen()
     pixels = {(x, y): screen.pixel(window.x + x, window.y + y)
@@ -616,24 +701,32 @@ def measure_ink(args):
 def measure_region(args):
     """A rectangle of a window's client area: a digest of its pixels, so that two views of it can be
     compared, and the number of its pixels within --tolerance of --colour on every channel."""
-    window = Window(args.window) if args.window else find_main_window()
+    window = given_window(args)
     left, top, width, height = (int(v) for v in args.rect.split(","))
     reference = tuple(int(v) for v in args.colour.split(",")) if args.colour else None
     screen = Screen()
     digest = hashlib.sha1()
     near_count = 0
     for y in range(window.y + top, window.y + top + height):
-        for x in range(window.x + left, window.x + left + width):
-            colour = screen.pixel(x, y)
-            digest.update(bytes(c & 0xFF for c in colour))
-            if reference and near(colour, reference, args.tolerance):
-                near_count += 1
+        x0, x1 = window.x + left, window.x + left + width
+        if 0 <= y < screen.height and 0 <= x0 and x1 <= screen.width:
+            # A row on the screen at once: the same bytes as pixel by pixel.
+            digest.update(screen.data[(y * screen.width + x0) * 3 : (y * screen.width + x1) * 3])
+        else:
+            for x in range(x0, x1):
+                digest.update(bytes(c & 0xFF for c in screen.pixel(x, y)))
+        if reference:
+            near_count += sum(1 for x in range(x0, x1) if near(screen.pixel(x, y), reference, args.tolerance))
     return {"digest": digest.hexdigest(), "pixels": width * height, "near": near_count}
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("command", choices=["layout", "board", "select", "play", "ink", "region"])
+    parser.add_argument("command",
+                        choices=["layout", "board", "select", "play", "ink", "region", "locate", "find"])
+    parser.add_argument("--client", help="the main window's client area on the screen: x,y,width,height")
+    parser.add_argument("--size", help="find: width x height")
+    parser.add_argument("--gone", action="store_true", help="find: wait until no such rectangle shows")
     parser.add_argument("--window", type=int, help="window id (default: the program's largest window)")
     parser.add_argument("--timeout", type=float, default=90, help="seconds for the whole command")
     parser.add_argument("--move-timeout", type=float, default=30, help="play: seconds for one move to settle")
@@ -648,12 +741,28 @@ def main():
         print("screen_player: DISPLAY is not set", file=sys.stderr)
         return 1
     try:
+        deadline = time.monotonic() + args.timeout
         if args.command == "ink":
             result = measure_ink(args)
         elif args.command == "region":
             result = measure_region(args)
+        elif args.command == "locate":
+            while (window := locate_main_window(Screen())) is None:
+                if time.monotonic() > deadline:
+                    raise PlayerError("no paint box with the emblem's ground on the screen")
+                time.sleep(0.1)
+            result = {"client": [window.x, window.y, window.width, window.height]}
+        elif args.command == "find":
+            colour = tuple(int(v) for v in args.colour.split(","))
+            width, height = (int(v) for v in args.size.split("x"))
+            while ((found := find_rectangle(Screen(), colour, width, height)) is None) != args.gone:
+                if time.monotonic() > deadline:
+                    raise PlayerError(f"a {width}x{height} rectangle edged in {colour} is "
+                                      + ("still on the screen" if args.gone else "not on the screen"))
+                time.sleep(0.1)
+            result = {"x": found[0], "y": found[1]} if found else {"gone": True}
         else:
-            layout = Layout(Window(args.window) if args.window else find_main_window())
+            layout = Layout(given_window(args))
             if args.command == "layout":
                 result = check_layout(layout, args)
             elif args.command == "board":

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The game on a Wayland desktop, through SDL's Wayland driver: weston runs nested in a private Xvfb
+# (its X11 back end shows the compositor's screen in one X window and takes the X server's input, so
+# xdotool drives the game through the compositor, and the screen is read from the X screen). The
+# name dialog shows; a name typed in and Enter close it; «Новая игра» deals a board that is read
+# from the screen; a double-click removes a group and the board shows what the rules predict; Escape
+# and Enter end the program with status 0 and its "Scores.tbl" beside it. A second run is ended by
+# SIGTERM: status 0 (the window decorations draw their titles through pango, which shares fontconfig
+# with the program), nothing on the error output, and the results file saved.
+set -euo pipefail
+app=$(realpath "$1")
+source "$(dirname "$0")/common.sh"
+
+command -v weston >/dev/null || { echo "SKIP: weston is not installed (tools/deps.sh test installs it)"; exit 77; }
+
+start_xvfb 1600x1000
+# The compositor's own folder, private to the test as its protocol requires.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# No panel, so that a window as large as the screen lies whole on it; no screen blanking.
+cat >"$work/weston.ini" <<'EOF'
+[core]
+idle-time=0
+[shell]
+panel-position=none
+background-color=0xff203040
+EOF
+weston --config="$work/weston.ini" --backend=x11-backend.so --socket=brum-wayland --width=1600 --height=1000 \
+    >"$work/weston.log" 2>&1 &
+weston=$!
+weston_ready() { [ -S "$XDG_RUNTIME_DIR/brum-wayland" ] || ! kill -0 "$weston" 2>/dev/null; }
+wait_until weston_ready || true
+if [ ! -S "$XDG_RUNTIME_DIR/brum-wayland" ]; then
+    echo "SKIP: weston could not start on the X server:" >&2
+    tail -5 "$work/weston.log" >&2
+    exit 77
+fi
+
+# Starts the copy in $work/run on the compositor alone (no DISPLAY to fall back on).
+launch_on_wayland() {
+    (cd "$work/run" && exec env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=brum-wayland \
+        ./brumziki >"$work/app.out" 2>"$work/app.err") &
+    apppid=$!
+}
+# The name dialog: a 355 x 83 client area in the form's green, found on the screen.
+wait_name_dialog() {
+    "$py" "$player" find --colour 0,128,0 --size 355x83 --timeout "$gui_deadline" >/dev/null ||
+        fail "the name dialog did not show"
+}
+
+# --- First run: a name, a dealt board, a removal, and the exit by Escape and Enter.
+mkdir -p "$work/run"
+cp "$app" "$work/run/brumziki"
+launch_on_wayland
+wait_name_dialog
+# weston reads the keys with its own (US) layout: the name is typed in Latin letters.
+xdotool type --delay 60 vasya
+xdotool key Return
+"$py" "$player" find --gone --colour 0,128,0 --size 355x83 --timeout "$gui_deadline" >/dev/null ||
+    fail "the name dialog did not close on Enter"
+client=$("$py" "$player" locate --timeout "$gui_deadline") || fail "the main window did not show its paint box"
+client=$(field "$client" client | tr -d '[] ')
+echo "main window's client area on the screen: $client"
+IFS=, read -r cx cy _ _ <<<"$client"
+xdotool mousemove $((cx + 78)) $((cy + 28)) sleep 0.05 click 1
+dealt=$("$py" "$player" board --client "$client" --timeout "$gui_deadline") || fail "no dealt board could be read"
+[ "$(field "$dealt" columns)" -eq 15 ] || fail "the dealt board has $(field "$dealt" columns) columns"
+echo "dealt board:"
+field "$dealt" text | tr -d '[]"' | tr ',' '\n' | sed 's/^ */  /'
+moved=$("$py" "$player" play --client "$client" --max-moves 1 --timeout 60) || fail "no group could be removed"
+[ "$(field "$moved" removed)" -ge 2 ] || fail "the move removed $(field "$moved" removed) pieces"
+echo "removed a group of $(field "$moved" removed)"
+shot wayland-after-removal
+# Escape asks the exit question, over the main window; its default answer, Yes, takes Enter.
+IFS=, read -r _ _ cw ch <<<"$client"
+whole="--client $client --rect 0,0,$cw,$ch"
+screen_changed() { [ "$(field "$("$py" "$player" region $whole)" digest)" != "$before" ]; }
+before=$(field "$("$py" "$player" region $whole)" digest)
+xdotool key Escape
+wait_until screen_changed || fail "Escape showed no question"
+xdotool key Return
+wait_for_exit "after Escape and Enter"
+[ "$app_status" -eq 0 ] || fail "the program ended with exit code $app_status"
+[ -f "$work/run/Scores.tbl" ] || fail "the program left no Scores.tbl beside itself"
+no_errors() { # when
+    # Where libdecor finds no plugin to draw decorations with, it says so: not the program's output.
+    if grep -v -e '^Couldn.t open plugin directory' -e '^No plugins found' "$work/app.err" | grep -q .; then
+        fail "the program wrote to its error output $1"
+    fi
+}
+no_errors "after Escape and Enter"
+
+# --- Second run: ended by SIGTERM while the name dialog shows.
+rm -f "$work/run/Scores.tbl"
+launch_on_wayland
+wait_name_dialog
+kill -TERM "$apppid"
+wait_for_exit "after SIGTERM"
+[ "$app_status" -eq 0 ] || fail "after SIGTERM the program ended with status $app_status, expected 0"
+no_errors "after SIGTERM"
+[ -f "$work/run/Scores.tbl" ] || fail "after SIGTERM the program left no Scores.tbl beside itself"
+echo "wayland passed"
