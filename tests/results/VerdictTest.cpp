@@ -27,7 +27,7 @@ TEST(VerdictTest, TheBestResultFirstThenTheScoresSteps) {
         {{}, 0, "Лучший результат !!!"},
         {{5, 3}, 6, "Лучший результат !!!"},
         {{90, 80, 70, 60, 50, 40, 30, 20}, 100, "Лучший результат !!!"}, // above the best of a full table
-        {{150}, 150, "Очень хорошо !!!"},                                 // equal to the best is no best
+        {{150}, 150, "Очень хорошо !!!"},                                // equal to the best is no best
         {{150}, 140, "Очень хорошо !!!"},
         {{150}, 139, "Не плохо !!!"},
         {{150}, 130, "Не плохо !!!"},
