@@ -1,5 +1,6 @@
 // Entry point of the game: the application object, its title and icon, the three forms in their
 // order, and the message loop.
+#include "app/CommandLine.h"
 #include "assets/Assets.h"
 #include "platform/backends/SdlBackend.h"
 #include "platform/forms/FormReader.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 namespace {
 // The windows' icon from the embedded picture; an empty bitmap (no icon) if it cannot be read.
@@ -29,7 +31,8 @@ TBitmap LoadIcon() {
 }
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (const std::optional<int> answered = HandleCommandLine(argc, argv)) return *answered;
     try {
         // The icon outlives the application, whose windows show it until they are gone.
         const TBitmap icon = LoadIcon();
