@@ -21,6 +21,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <poll.h>
@@ -49,6 +50,9 @@ struct TXlib {
     int (*GetErrorDatabaseText)(Display*, const char*, const char*, const char*, char*, int) = nullptr;
     int (*EventsQueued)(Display*, int) = nullptr;
     Status (*GetWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
+    Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
+    int (*ChangeProperty)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
+    int (*DeleteProperty)(Display*, Window, Atom) = nullptr;
 
     // Loads them once; false where there is no Xlib (nothing of X can be in use then).
     bool Load() {
@@ -59,8 +63,12 @@ struct TXlib {
         Bind(library, GetErrorDatabaseText, "XGetErrorDatabaseText");
         Bind(library, EventsQueued, "XEventsQueued");
         Bind(library, GetWindowAttributes, "XGetWindowAttributes");
+        Bind(library, InternAtom, "XInternAtom");
+        Bind(library, ChangeProperty, "XChangeProperty");
+        Bind(library, DeleteProperty, "XDeleteProperty");
         return SetErrorHandler != nullptr && GetErrorText != nullptr && GetErrorDatabaseText != nullptr &&
-               EventsQueued != nullptr && GetWindowAttributes != nullptr;
+               EventsQueued != nullptr && GetWindowAttributes != nullptr && InternAtom != nullptr &&
+               ChangeProperty != nullptr && DeleteProperty != nullptr;
     }
 
 private:
@@ -124,6 +132,7 @@ private:
     SDL_Window* TakeSpare(Uint32 flags);
     SDL_Window* CreateWindow(const TForm& form, Uint32 flags);
     bool WindowExists(SDL_Window* window) const;
+    void MarkWindowKind(SDL_Window* window, const TForm& form, bool modal);
     void ReleaseXErrors();
     bool WaitOnDisplay(TBackendEvent& event, std::optional<TClock::TTime> deadline);
     TWaitResult WaitForDisplay(int timeoutMs, const sigset_t& signals);
@@ -140,6 +149,13 @@ private:
     // The X error handler before ours, put back at the end.
     XErrorHandler FPreviousXErrorHandler = nullptr;
     bool FXErrorsOurs = false;
+    // The atoms MarkWindowKind writes, asked of the server once (None until then).
+    struct TWindowKindAtoms {
+        Atom Type = None;
+        Atom Dialog = None;
+        Atom Normal = None;
+        Atom MotifHints = None;
+    } FAtoms;
 };
 
 // Keys by their place on the keyboard (shortcuts work whatever the layout), as the codes the
@@ -494,6 +510,7 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
     if (modalOwner != nullptr) {
         if (SDL_Window* owner = WindowOf(*modalOwner)) SDL_SetWindowModalFor(window, owner);
     }
+    MarkWindowKind(window, form, modalOwner != nullptr);
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
 }
@@ -541,6 +558,50 @@ bool TSdlBackend::WindowExists(SDL_Window* window) const {
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return true;
     XWindowAttributes attributes;
     return GXlib.GetWindowAttributes(FX11, info.info.x11.window, &attributes) != 0;
+}
+
+// Tells the window manager, before the window is mapped, whether it is a dialog (a form with a
+// dialog's border, or one shown modally) or a main window. SDL types every window as a main window,
+// which window managers give minimise and maximise buttons and a place in the task list. A dialog
+// is typed _NET_WM_WINDOW_TYPE_DIALOG and allows (by the Motif hints window managers read) moving
+// and closing, and resizing only where its border style is a sizeable one; decorations the same.
+// SDL itself has made a modal one transient for its owner (SDL_SetWindowModalFor). A window taken
+// from the spares gets its kind again. Nothing of this is a round trip but the first interning of the atoms.
+void TSdlBackend::MarkWindowKind(SDL_Window* window, const TForm& form, bool modal) {
+    if (FX11 == nullptr) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    if (FAtoms.Type == None) {
+        FAtoms.Type = GXlib.InternAtom(FX11, "_NET_WM_WINDOW_TYPE", False);
+        FAtoms.Dialog = GXlib.InternAtom(FX11, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+        FAtoms.Normal = GXlib.InternAtom(FX11, "_NET_WM_WINDOW_TYPE_NORMAL", False);
+        FAtoms.MotifHints = GXlib.InternAtom(FX11, "_MOTIF_WM_HINTS", False);
+    }
+    const TFormBorderStyle border = form.BorderStyle();
+    const bool dialog = modal || border == bsDialog;
+    const bool sizeable = border == bsSizeable || border == bsSizeToolWin;
+    const Window xWindow = info.info.x11.window;
+    const long type = static_cast<long>(dialog ? FAtoms.Dialog : FAtoms.Normal);
+    GXlib.ChangeProperty(FX11, xWindow, FAtoms.Type, XA_ATOM, 32, PropModeReplace,
+                         reinterpret_cast<const unsigned char*>(&type), 1);
+    // A window of its own stands for itself: SDL makes a window transient for the root window when
+    // the display has no Motif hints yet (window managers then take it for a dialog of the whole
+    // program), and a spare keeps the owner of the dialog it was made for.
+    if (!modal) GXlib.DeleteProperty(FX11, xWindow, XA_WM_TRANSIENT_FOR);
+    // The Motif hints: flags, functions, decorations, input mode, status.
+    constexpr long mwmFunctions = 1L << 0, mwmDecorations = 1L << 1;
+    constexpr long mwmFuncResize = 1L << 1, mwmFuncMove = 1L << 2, mwmFuncClose = 1L << 5;
+    constexpr long mwmDecorAll = 1L << 0, mwmDecorBorder = 1L << 1, mwmDecorResizeHandle = 1L << 2,
+                   mwmDecorTitle = 1L << 3, mwmDecorMenu = 1L << 4;
+    long hints[5] = {mwmDecorations, 0, border == bsNone ? 0 : mwmDecorAll, 0, 0}; // SDL's own
+    if (dialog && border != bsNone) {
+        hints[0] = mwmFunctions | mwmDecorations;
+        hints[1] = mwmFuncMove | mwmFuncClose | (sizeable ? mwmFuncResize : 0);
+        hints[2] = mwmDecorBorder | mwmDecorTitle | mwmDecorMenu | (sizeable ? mwmDecorResizeHandle : 0);
+    }
+    GXlib.ChangeProperty(FX11, xWindow, FAtoms.MotifHints, FAtoms.MotifHints, 32, PropModeReplace,
+                         reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
 void TSdlBackend::HideWindow(TForm& form) {
