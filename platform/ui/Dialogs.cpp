@@ -1,4 +1,7 @@
-// The message box: layout, icon, buttons and keyboard answers.
+// The message box: layout, icon, buttons and keyboard answers. One button holds the keyboard focus
+// at a time (the default one first) and shows it with a dotted rectangle inside its edge; Tab and
+// the arrow keys move it along the row (round at the ends, Shift+Tab, Left and Up backwards), Space
+// and Enter press it, and Escape answers with the cancelling button whichever holds the focus.
 #include "platform/ui/Dialogs.h"
 
 #include "platform/graphics/Canvas.h"
@@ -28,6 +31,43 @@ constexpr TButtonInfo ButtonInfos[] = {
     {mbIgnore, "Ignore", "Пропустить", mrIgnore},
     {mbAll, "All", "Все", mrAll},
     {mbHelp, "Help", "Справка", mrNone},
+};
+
+// A button of the box, which shows when the keyboard focus is on it as the system's buttons do.
+class TMsgDlgButton : public TSpeedButton {
+public:
+    using TSpeedButton::TSpeedButton;
+
+    void SetShowsFocus(bool value) {
+        if (value == FShowsFocus) return;
+        FShowsFocus = value;
+        Invalidate();
+    }
+
+protected:
+    void Paint() override {
+        TSpeedButton::Paint();
+        if (FShowsFocus) PaintFocusRect();
+    }
+
+private:
+    // Every other pixel of a rectangle inside the frame and the bevel, in the text's colour.
+    void PaintFocusRect() {
+        TCanvas& canvas = PaintCanvas();
+        const TRect r = Rect(3, 3, Width() - 3, Height() - 3);
+        if (r.IsEmpty()) return;
+        const TColor ink = ColorToRGB(clWindowText);
+        for (int x = r.Left; x < r.Right; x += 2) {
+            canvas.SetPixels(x, r.Top, ink);
+            canvas.SetPixels(x, r.Bottom - 1, ink);
+        }
+        for (int y = r.Top; y < r.Bottom; y += 2) {
+            canvas.SetPixels(r.Left, y, ink);
+            canvas.SetPixels(r.Right - 1, y, ink);
+        }
+    }
+
+    bool FShowsFocus = false;
 };
 
 const char* Title(TMsgDlgType type) {
@@ -143,11 +183,13 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType type, const std:
     dialog->SetClientWidth(clientW);
     dialog->SetClientHeight(buttonTop + buttonH + margin);
 
-    TModalResult defaultResult = mrNone;
+    std::vector<TMsgDlgButton*> row;
+    std::size_t focus = 0;
+    bool focusChosen = false;
     TModalResult cancelResult = mrCancel;
     int x = (clientW - rowW) / 2;
     for (const TButtonInfo* info : shown) {
-        TSpeedButton* button = TComponent::Create<TSpeedButton>(dialog);
+        auto* button = TComponent::Create<TMsgDlgButton>(dialog);
         button->SetName(info->Name);
         button->SetParent(dialog);
         button->SetCaption(info->Caption);
@@ -155,18 +197,48 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType type, const std:
         TModalResult result = info->Result;
         button->OnClick = [dialog, result](TObject*) { dialog->SetModalResult(result); };
         x += buttonW + buttonGap;
-        if (defaultResult == mrNone && (info->Button == mbYes || info->Button == mbOK)) {
-            defaultResult = result;
+        // The default button (OK or Yes, else the first) has the focus when the box opens.
+        if (!focusChosen && (info->Button == mbYes || info->Button == mbOK)) {
+            focus = row.size();
+            focusChosen = true;
         }
+        row.push_back(button);
     }
     bool hasCancel = std::find(buttons.begin(), buttons.end(), mbCancel) != buttons.end();
     bool hasNo = std::find(buttons.begin(), buttons.end(), mbNo) != buttons.end();
     if (!hasCancel && hasNo) cancelResult = mrNo;
-    if (defaultResult == mrNone && !shown.empty()) defaultResult = shown.front()->Result;
+    if (!row.empty()) row[focus]->SetShowsFocus(true);
 
-    dialog->OnKeyDown = [dialog, defaultResult, cancelResult](TObject*, WORD& key, TShiftState) {
-        if (key == VK_RETURN && defaultResult != mrNone) dialog->SetModalResult(defaultResult);
-        if (key == VK_ESCAPE) dialog->SetModalResult(cancelResult);
+    dialog->OnKeyDown = [dialog, row, focus, cancelResult](TObject*, WORD& key, TShiftState shift) mutable {
+        const auto moveFocus = [&](bool forward) {
+            if (row.empty()) return;
+            row[focus]->SetShowsFocus(false);
+            focus = (focus + (forward ? 1 : row.size() - 1)) % row.size();
+            row[focus]->SetShowsFocus(true);
+        };
+        switch (key) {
+        case VK_TAB:
+            moveFocus((shift & ssShift) == 0);
+            break;
+        case VK_RIGHT:
+        case VK_DOWN:
+            moveFocus(true);
+            break;
+        case VK_LEFT:
+        case VK_UP:
+            moveFocus(false);
+            break;
+        case VK_RETURN:
+        case VK_SPACE:
+            if (!row.empty()) row[focus]->Click();
+            break;
+        case VK_ESCAPE:
+            dialog->SetModalResult(cancelResult);
+            break;
+        default:
+            return;
+        }
+        key = 0;
     };
     TModalResult answer = dialog->ShowModal();
     // The close box and a termination give mrCancel through the form; nothing else is possible.

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 class DialogTest : public ::testing::Test {
@@ -61,6 +64,86 @@ TEST(MessageBoxTest, AnswersYesOnlyForYes) {
         local.Run();
         EXPECT_EQ(result, c.Expected) << c.Name;
     }
+}
+
+TEST(MessageBoxTest, TheKeyboardMovesTheFocusAlongTheButtonsAndPressesTheFocusedOne) {
+    struct TKey {
+        WORD Key;
+        TShiftState Shift = 0;
+    };
+    const TKey tab{VK_TAB}, backTab{VK_TAB, ssShift}, left{VK_LEFT}, right{VK_RIGHT}, up{VK_UP},
+        down{VK_DOWN}, enter{VK_RETURN}, space{VK_SPACE}, escape{VK_ESCAPE};
+    struct TCase {
+        std::vector<TMsgDlgBtn> Buttons;
+        std::vector<TKey> Keys;
+        TModalResult Expected;
+    };
+    const TCase cases[] = {
+        // The focus starts on the default button, OK or Yes, wherever it stands in the row.
+        {{mbYes, mbCancel}, {space}, mrYes},
+        {{mbYes, mbNo, mbCancel}, {enter}, mrYes},
+        {{mbOK, mbCancel}, {space}, mrOk},
+        {{mbAbort, mbRetry, mbIgnore}, {enter}, mrAbort},
+        // Tab and Right and Down forward, Shift+Tab and Left and Up back, round at both ends.
+        {{mbYes, mbCancel}, {tab, enter}, mrCancel},
+        {{mbYes, mbCancel}, {tab, tab, space}, mrYes},
+        {{mbYes, mbCancel}, {backTab, enter}, mrCancel},
+        {{mbYes, mbNo, mbCancel}, {right, down, enter}, mrCancel},
+        {{mbYes, mbNo, mbCancel}, {up, space}, mrCancel},
+        {{mbYes, mbNo, mbCancel}, {left, left, enter}, mrNo},
+        {{mbYes, mbNo, mbCancel}, {tab, tab, tab, right, backTab, tab, enter}, mrNo},
+        // Escape answers with the cancelling button, wherever the focus is: Cancel, else No.
+        {{mbYes, mbCancel}, {escape}, mrCancel},
+        {{mbYes, mbNo, mbCancel}, {tab, escape}, mrCancel},
+        {{mbYes, mbNo}, {escape}, mrNo},
+        {{mbYes, mbNo}, {right, space}, mrNo},
+    };
+    for (const TCase& c : cases) {
+        TUiKit local;
+        TForm* main = nullptr;
+        local.App().CreateForm(main);
+        main->SetClientWidth(100);
+        main->SetClientHeight(100);
+        TModalResult result = mrNone;
+        main->OnClick = [&](TObject*) { result = MessageDlg("Выйти?", mtConfirmation, c.Buttons, 0); };
+        main->Show();
+        local.Click(main, 50, 50);
+        std::string keys;
+        for (const TKey& key : c.Keys) {
+            local.Key(nullptr, key.Key, key.Shift);
+            keys += std::to_string(key.Key) + (key.Shift != 0 ? "+shift " : " ");
+        }
+        local.Run();
+        EXPECT_EQ(result, c.Expected) << "buttons " << c.Buttons.size() << ", keys " << keys;
+    }
+}
+
+TEST_F(DialogTest, TheButtonWithTheFocusShowsADottedRectangleInsideItsEdge) {
+    AskOnClick();
+    // Whether the button's pixels show the focus: the dotted line along the top of the rectangle
+    // three pixels inside the edge, and the face between its dots.
+    const auto showsFocus = [this](const char* name) {
+        TForm& box = *kit.App().ModalForm();
+        const TControl& button = *TUiKit::Find(box, name);
+        const int x = button.Left() + 3;
+        const int y = button.Top() + 3;
+        const TColor ink = ColorToRGB(clWindowText);
+        const bool dotted = kit.Pixel(box, x, y) == ink && kit.Pixel(box, x + 2, y) == ink &&
+                            kit.Pixel(box, x, y + 2) == ink && kit.Pixel(box, x + 1, y) != ink;
+        const bool plain = kit.Pixel(box, x, y) != ink && kit.Pixel(box, x + 2, y) != ink;
+        EXPECT_TRUE(dotted || plain) << name << " shows neither the focus nor a plain face";
+        return dotted;
+    };
+    std::vector<std::pair<bool, bool>> seen; // (Yes, Cancel) after each step
+    const auto look = [&] { seen.emplace_back(showsFocus("Yes"), showsFocus("Cancel")); };
+    // Each look comes after a moment of time, by which the box has painted what the key changed.
+    kit.Click(form, 10, 10).Advance(1).Then(look);
+    kit.Key(nullptr, VK_TAB).Advance(1).Then(look);
+    kit.Key(nullptr, VK_LEFT).Advance(1).Then(look);
+    kit.Key(nullptr, VK_ESCAPE).Run();
+    const std::vector<std::pair<bool, bool>> expected = {{true, false}, {false, true}, {true, false}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(answer, mrCancel);
 }
 
 TEST_F(DialogTest, MessageBoxShowsTitleTextAndButtonsAsAModalWindowOfItsOwner) {
