@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <string>
 
 namespace {
 // The windows' icon from the embedded picture; an empty bitmap (no icon) if it cannot be read.
@@ -53,8 +54,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         app.Run();
-    } catch (const std::exception& e) {
+    } catch (const ENoDisplay& e) {
         std::fprintf(stderr, "brumziki: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        // A start from the desktop's menu shows no terminal: the reason is also shown in a box.
+        std::fprintf(stderr, "brumziki: %s\n", e.what());
+        ShowStartFailure(std::string("Брумзики cannot start: ") + e.what());
         return 1;
     }
     return 0;

@@ -8,7 +8,8 @@ packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libfontconfig-dev lib
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev clang clang-format xvfb xauth xdotool imagemagick
              librsvg2-bin locales python3 desktop-file-utils appstream dpkg-dev file weston
-             libdecor-0-plugin-1-cairo x11-utils)
+             libdecor-0-plugin-1-cairo x11-utils
+             dbus-x11 xfonts-base)
 fi
 
 missing=()

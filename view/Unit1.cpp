@@ -81,7 +81,11 @@ TForm1::TForm1(TComponent* owner)
         .Field("Timer1", Timer1)
         .Field("SelTimer", SelTimer);
     ReadForm(*this, "Unit1.dfm", bindings, FindAsset);
-    SetMinClientSize(SmallestClientWidth, SmallestClientHeight);
+    // A screen too small for the designed minimum gets a window that fits its usable area, down to
+    // what the layout needs to have cells at all.
+    const TRect work = Application->Backend().WorkArea();
+    SetMinClientSize(std::clamp(work.Width() - NonClientWidth(), LayoutClientWidth, SmallestClientWidth),
+                     std::clamp(work.Height() - NonClientHeight(), LayoutClientHeight, SmallestClientHeight));
 }
 
 TForm1::~TForm1() = default;

@@ -64,9 +64,13 @@ public:
     // program's own; tests give each window a folder of its own.
     static std::function<std::string()> ProgramFolder;
 
-    // The smallest client area: the whole top panel and cells of at least 20 x 20 pixels.
+    // The smallest client area: the whole top panel and cells of at least 20 x 20 pixels; on a
+    // screen whose usable area is smaller, what fits there, but never less than the layout needs
+    // for cells of one pixel.
     static constexpr int SmallestClientWidth = 800;
     static constexpr int SmallestClientHeight = 121 + 5 + TBoard::FullRowCount * 20;
+    static constexpr int LayoutClientWidth = 5 + TBoard::FullColCount;
+    static constexpr int LayoutClientHeight = 126 + TBoard::FullRowCount;
 
     // Event handlers, bound by name from the description.
     void FormCreate(TObject* Sender);

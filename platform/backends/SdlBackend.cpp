@@ -27,6 +27,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -377,7 +378,47 @@ TShiftState ShiftOf(Uint16 mod) {
 TRect ToRect(const SDL_Rect& r) {
     return Bounds(r.x, r.y, r.w, r.h);
 }
+
+const char* NonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+// Why no display could be opened, naming the displays the environment names.
+std::string DisplaysTried() {
+    const char* x11 = NonEmptyEnv("DISPLAY");
+    const char* wayland = NonEmptyEnv("WAYLAND_DISPLAY");
+    if (x11 == nullptr && wayland == nullptr) {
+        return "no display to show the windows on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    }
+    std::string text = "cannot open the display";
+    if (x11 != nullptr) text += std::string(" \"") + x11 + "\" (DISPLAY)";
+    if (x11 != nullptr && wayland != nullptr) text += " nor the display";
+    if (wayland != nullptr) text += std::string(" \"") + wayland + "\" (WAYLAND_DISPLAY)";
+    return text + ": no display server accepts the program there";
+}
+
+// SDL_Init connects to the session's message bus (for the screen saver and input methods). Where
+// the environment names no bus and the runtime folder holds none, the bus library would start one
+// of its own for the X display (dbus-launch, and a dbus-daemon that outlives the program until the
+// X server ends): the address is set to one that cannot be reached, so nothing is started and SDL
+// goes on without a bus, as it does wherever none answers.
+void KeepOffAbsentSessionBus() {
+    if (NonEmptyEnv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+    if (const char* runtime = NonEmptyEnv("XDG_RUNTIME_DIR")) {
+        struct stat bus {};
+        if (stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode)) return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
 } // namespace
+
+ENoDisplay::ENoDisplay(const std::string& message) : std::runtime_error(message) {}
+
+void ShowStartFailure(const std::string& message) {
+    // SDL shows this box without being initialised and without our fonts, on its own connection.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Брумзики", message.c_str(), nullptr);
+}
 
 WORD SdlScancodeToVirtualKey(int scancode) {
     return VirtualKey(static_cast<SDL_Scancode>(scancode));
@@ -413,10 +454,11 @@ TSdlBackend::TSdlBackend(const std::string& windowClass, const std::string& appl
         FPreviousXErrorHandler = GXlib.SetErrorHandler(OnXError);
         FXErrorsOurs = true;
     }
+    KeepOffAbsentSessionBus();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         const std::string error = SDL_GetError();
         ReleaseXErrors();
-        throw std::runtime_error("cannot open the display: " + error);
+        throw ENoDisplay(DisplaysTried() + ": " + error);
     }
     // Without a display SDL falls back to drawing into memory, where nobody would see the game and
     // it would run on unseen: unless that was asked for by name, stop and say why.
@@ -425,8 +467,7 @@ TSdlBackend::TSdlBackend(const std::string& windowClass, const std::string& appl
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         SDL_Quit();
         ReleaseXErrors();
-        throw std::runtime_error(
-            "no display to show the windows on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        throw ENoDisplay(DisplaysTried());
     }
     // X errors are ours only where SDL runs on X.
     if (driver == nullptr || std::strcmp(driver, "x11") != 0) ReleaseXErrors();

@@ -425,6 +425,39 @@ TEST_F(MainWindowTest, TheWindowOpensAtTheTopLeftCornerSizedToTheScreen) {
     EXPECT_EQ(Form1->MinClientHeight(), 121 + 5 + 10 * 20);
 }
 
+TEST(MainWindowScreenTest, OnAScreenSmallerThanTheMinimumTheMinimumShrinksToTheUsableArea) {
+    TTempFolder folder;
+    const auto programFolder = TForm1::ProgramFolder;
+    TForm1::ProgramFolder = [&folder] { return folder.Path().string() + "/"; };
+    struct TCase {
+        int WorkWidth, WorkHeight;
+        int MinWidth, MinHeight; // the frame (8 x 27) fits the usable area, the layout's floor below
+    };
+    const TCase cases[] = {
+        {640, 480, 632, 326},   {800, 320, 792, 293}, {808, 353, 800, 326},
+        {1920, 1040, 800, 326}, {16, 100, 20, 136},
+    };
+    for (const TCase& c : cases) {
+        TUiKit local;
+        local.Backend().SetScreen(Rect(0, 0, c.WorkWidth, c.WorkHeight + 40),
+                                  Rect(0, 0, c.WorkWidth, c.WorkHeight));
+        TForm1* form = nullptr;
+        local.App().CreateForm(form);
+        const std::string screen = std::to_string(c.WorkWidth) + "x" + std::to_string(c.WorkHeight);
+        EXPECT_EQ(form->MinClientWidth(), c.MinWidth) << screen;
+        EXPECT_EQ(form->MinClientHeight(), c.MinHeight) << screen;
+        // Where the floor allows, the window opens at its start-up size, which the minimum no longer
+        // overrides: the client area ends inside the usable area.
+        if (c.MinWidth < c.WorkWidth) {
+            EXPECT_EQ(form->ClientWidth(), c.WorkWidth - 7) << screen;
+        }
+        if (c.MinHeight < c.WorkHeight - 26) {
+            EXPECT_EQ(form->ClientHeight(), c.WorkHeight - 26) << screen;
+        }
+    }
+    TForm1::ProgramFolder = programFolder;
+}
+
 TEST_F(MainWindowTest, AWindowForcedBelowItsMinimumNeitherDrawsNorTakesClicksWithoutCells) {
     StartAndName();
     NewGame();
