@@ -94,8 +94,10 @@ start_xvfb() { # WIDTHxHEIGHT [beside]
     fi
     local told
     told=$(mktemp "$work/display.XXXXXX")
-    # The server picks a display number nobody uses and tells it on a file descriptor.
-    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$told" >/dev/null 2>&1 &
+    # The server picks a display number nobody uses and tells it on a file descriptor. It does not
+    # reset when its last client leaves: a program started right after the previous one ended would
+    # otherwise meet the reset and find no display.
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$told" >/dev/null 2>&1 &
     xvfb=$!
     wait_until test -s "$told" || fail "Xvfb did not start"
     export DISPLAY=":$(head -1 "$told")"
