@@ -11,13 +11,7 @@ start_xvfb 1920x1080
 start_app
 enter_name "вася"
 
-# --- A whole game, a double-click at a time. Meanwhile a watcher notes when the hall of fame first
-# shows, so that its delay after the end is measured apart from the player's own work.
-(
-    gui_deadline=600 # the whole game and more
-    wait_until window_shown "Доска почёта" && date +%s.%N >"$work/hall-opened.tmp" &&
-        mv "$work/hall-opened.tmp" "$work/hall-opened"
-) &
+# --- A whole game, a double-click at a time.
 play_game ${BRUM_GUI_SHOTS:+--end-shot "$BRUM_GUI_SHOTS/end-banner.png"}
 
 # --- The banner: red text over the upper half of the board, seen on the screen where the board
@@ -28,16 +22,10 @@ echo "red pixels in the board's upper half: $start_red before the first move, $e
 [ "$start_red" -lt 1500 ] || fail "the board showed $start_red red pixels before the game ended"
 [ "$end_red" -ge 1500 ] || fail "the end shows only $end_red red pixels in the upper half of the board: no banner"
 
-# --- The hall of fame opens by itself about a second after the end, with our result highlighted
-# on its first row; any key closes it.
+# --- The hall of fame opens by itself after the end (a second after it, which the end-to-end
+# tests hold on their virtual clock: here a busy machine's delays would blur it), with our result
+# highlighted on its first row; any key closes it.
 wait_hall
-wait_for_file "$work/hall-opened" "the watcher did not note the hall of fame"
-delay=$("$py" -c 'import sys; print(round(float(sys.argv[1]) - float(sys.argv[2]), 2))' \
-    "$(cat "$work/hall-opened")" "$(field "$result" end.seen_at)")
-echo "the hall of fame showed $delay s after the player first saw the board at rest"
-# The player sees the end within a capture or two; the dialog follows one second after the end.
-"$py" -c 'import sys; sys.exit(float(sys.argv[1]) > 2.5)' "$delay" ||
-    fail "the hall of fame showed $delay s after the end was seen, expected about one second"
 shot hall-of-fame
 # The first row's band runs from y = 49 to 75 of the table, which starts at (16, 128); left of the
 # name it is plain lime.
