@@ -41,6 +41,7 @@ void RegisterOrvcoolClasses(TClassRegistry& registry) {
             "BorderActiveVisible", [](C& c) { return c.BorderActiveVisible(); },
             [](C& c, bool v) { c.SetBorderActiveVisible(v); })
         .Picture("DownGlyph", [](C& c, const TBitmap& glyph) { c.SetDownGlyph(&glyph); })
+        .WithGround()
         .Integer(
             "DownNumGlyphs", [](C& c) { return c.DownNumGlyphs(); },
             [](C& c, int v) { c.SetDownNumGlyphs(v); });

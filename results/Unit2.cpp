@@ -4,8 +4,10 @@
 // header, a two-line separator and one row a line, best first, every row's texts twice (white, then
 // the row's colour one pixel up and to the left) with a clear brush. Row heights shrink with rank,
 // so the tops are 50, 79, 106, 133, 160, 185, 210 and 235; a ninth line of a longer loaded table falls
-// below the box and is not seen. The fields come from the line readers, which settle how a damaged
-// line reads (its numbers as 0), so a hand-edited file never stops the painting.
+// below the box and is not seen. Those are the lengths at 96 pixels per inch: on a denser screen
+// every one of them (heights, tops, columns, line widths) is scaled as the form is. The fields come from the
+// line readers, which settle how a damaged line reads (its numbers as 0), so a hand-edited file never stops
+// the painting.
 #include "results/Unit2.h"
 
 #include "assets/Assets.h"
@@ -80,28 +82,31 @@ TForm2::~TForm2() {
 void TForm2::PBPaint(TObject*) {
     const int n = FResults != nullptr ? FResults->Count() : 0;
     const int rank = FResults != nullptr ? FResults->ResultRank() : -1;
-    DrawResultRow(1, "ИГРОК", "СЧЁТ", "ВРЕМЯ", "ДАТА", HeaderStyle.Height, HeaderStyle.Color, false);
+    DrawResultRow(ScaleValue(1), "ИГРОК", "СЧЁТ", "ВРЕМЯ", "ДАТА", ScaleValue(HeaderStyle.Height),
+                  HeaderStyle.Color, false);
 
     // The separator: a white line with a black one just above it, 2 pixels wide each.
     TCanvas& canvas = PB->Canvas();
     const int width = PB->ClientWidth();
+    const int two = ScaleValue(2);
     canvas.Pen.Style = psSolid;
-    canvas.Pen.Width = 2;
+    canvas.Pen.Width = two;
     canvas.Pen.Color = clWhite;
-    canvas.MoveTo(2, 40);
-    canvas.LineTo(width, 40);
+    canvas.MoveTo(two, ScaleValue(40));
+    canvas.LineTo(width, ScaleValue(40));
     canvas.Pen.Color = clBlack;
-    canvas.MoveTo(0, 38);
-    canvas.LineTo(width - 2, 38);
+    canvas.MoveTo(0, ScaleValue(38));
+    canvas.LineTo(width - two, ScaleValue(38));
     canvas.Pen.Width = 1;
 
-    int y = 50;
+    int y = ScaleValue(50);
     for (int i = 0; i < n; ++i) {
         const std::string& line = (*FResults)[i];
         const TRowStyle style = ResultRowStyle(i);
+        const int height = ScaleValue(style.Height);
         DrawResultRow(y, ResultName(line), ResultScoreText(line), TimeText(ResultSeconds(line)),
-                      ResultDate(line), style.Height, style.Color, i == rank);
-        y += style.Height + 5;
+                      ResultDate(line), height, style.Color, i == rank);
+        y += height + ScaleValue(5);
     }
 }
 
@@ -109,20 +114,24 @@ void TForm2::DrawResultRow(int y, const std::string& name, const std::string& sc
                            const std::string& date, int height, TColor color, bool highlight) {
     TCanvas& canvas = PB->Canvas();
     const int width = PB->ClientWidth();
+    const int one = ScaleValue(1);
     if (highlight) {
         canvas.Brush.Style = bsSolid;
         canvas.Brush.Color = HighlightColor;
-        canvas.FillRect(Rect(0, y - 1, width, y + height + 1));
+        canvas.FillRect(Rect(0, y - one, width, y + height + one));
     }
     canvas.Brush.Style = bsClear;
     canvas.Font.SetHeight(height);
     canvas.Font.SetColor(clWhite);
-    for (int p = 0; p < 2; ++p) {
-        canvas.TextRect(Rect(NameLeft - p, y - p - 1, NameRight, y - p + height + 1), NameLeft - p, y - p,
-                        name);
-        canvas.TextOut(ScoreCentre - p - canvas.TextWidth(score) / 2, y - p, score);
-        canvas.TextOut(TimeCentre - p - canvas.TextWidth(time) / 2, y - p, time);
-        canvas.TextOut(DateCentre - p - canvas.TextWidth(date) / 2, y - p, date);
+    const int nameLeft = ScaleValue(NameLeft);
+    for (int pass = 0; pass < 2; ++pass) {
+        // The second pass one pixel (at the design density) up and to the left.
+        const int p = pass * one;
+        canvas.TextRect(Rect(nameLeft - p, y - p - one, ScaleValue(NameRight), y - p + height + one),
+                        nameLeft - p, y - p, name);
+        canvas.TextOut(ScaleValue(ScoreCentre) - p - canvas.TextWidth(score) / 2, y - p, score);
+        canvas.TextOut(ScaleValue(TimeCentre) - p - canvas.TextWidth(time) / 2, y - p, time);
+        canvas.TextOut(ScaleValue(DateCentre) - p - canvas.TextWidth(date) / 2, y - p, date);
         canvas.Font.SetColor(color);
     }
 }

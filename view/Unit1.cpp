@@ -82,10 +82,12 @@ TForm1::TForm1(TComponent* owner)
         .Field("SelTimer", SelTimer);
     ReadForm(*this, "Unit1.dfm", bindings, FindAsset);
     // A screen too small for the designed minimum gets a window that fits its usable area, down to
-    // what the layout needs to have cells at all.
+    // what the layout needs to have cells at all; both bounds are the design's at the window's density.
     const TRect work = Application->Backend().WorkArea();
-    SetMinClientSize(std::clamp(work.Width() - NonClientWidth(), LayoutClientWidth, SmallestClientWidth),
-                     std::clamp(work.Height() - NonClientHeight(), LayoutClientHeight, SmallestClientHeight));
+    SetMinClientSize(std::clamp(work.Width() - NonClientWidth(), ScaleValue(LayoutClientWidth),
+                                ScaleValue(SmallestClientWidth)),
+                     std::clamp(work.Height() - NonClientHeight(), ScaleValue(LayoutClientHeight),
+                                ScaleValue(SmallestClientHeight)));
 }
 
 TForm1::~TForm1() = default;
@@ -163,12 +165,14 @@ void TForm1::LayOut() {
         // place, and with it the end banner, until the next game lays the window out again.
         return;
     }
+    // The margins are the design's 5 pixels at the window's density.
+    const int margin = ScaleValue(5);
     const int panelHeight = Panel1->Height();
-    const int top = panelHeight;                                      // 1
-    const int height = std::max(ClientHeight() - panelHeight - 5, 0); // 2
-    FCellWidth = std::max(ClientWidth() - 5, 0) / board.ColCount();   // 3
-    const int width = FCellWidth * board.ColCount() + 2;              // 4
-    const int left = ClientWidth() / 2 - width / 2;                   // 5
+    const int top = panelHeight;                                           // 1
+    const int height = std::max(ClientHeight() - panelHeight - margin, 0); // 2
+    FCellWidth = std::max(ClientWidth() - margin, 0) / board.ColCount();   // 3
+    const int width = FCellWidth * board.ColCount() + 2;                   // 4
+    const int left = ClientWidth() / 2 - width / 2;                        // 5
     PB->SetBounds(left, top, width, height);
     FCellHeight = PB->ClientHeight() / board.RowCount(); // 6
     // 7: only one cell at a time is composed in the work bitmap, so it takes one cell's size.
@@ -199,9 +203,10 @@ void TForm1::ComposeBackground() {
     }
     const double ratio = static_cast<double>(emblem.Width()) / emblem.Height();
     // The one rounding of the layout: an exact half goes to the even neighbour.
-    const int emblemWidth = static_cast<int>(std::nearbyint((FBackBitmap->Height() - 50) * ratio));
+    const int margin = ScaleValue(25);
+    const int emblemWidth = static_cast<int>(std::nearbyint((FBackBitmap->Height() - 2 * margin) * ratio));
     const int left = FBackBitmap->Width() / 2 - emblemWidth / 2;
-    canvas.StretchDraw(Rect(left, 25, left + emblemWidth, FBackBitmap->Height() - 25), emblem);
+    canvas.StretchDraw(Rect(left, margin, left + emblemWidth, FBackBitmap->Height() - margin), emblem);
 }
 
 void TForm1::RecentreBoard() {
@@ -240,10 +245,11 @@ const TBitmap& TForm1::PiecePicture(int kind) const {
 TRect TForm1::FittedPicture(const TRect& cell, const TBitmap& picture) const {
     // The limiting side keeps a 5-pixel allowance; the other follows from the full cell size.
     const double ratio = static_cast<double>(picture.Height()) / picture.Width();
-    int w = FCellWidth - 5;
+    const int allowance = ScaleValue(5);
+    int w = FCellWidth - allowance;
     int h = static_cast<int>(FCellWidth * ratio);
     if (h > FCellHeight) {
-        h = FCellHeight - 5;
+        h = FCellHeight - allowance;
         w = static_cast<int>(FCellHeight / ratio);
     }
     TRect p;
@@ -259,7 +265,7 @@ void TForm1::DrawOutline(TCanvas& canvas, const TRect& r, std::int32_t column, s
     // A line wherever the group ends: at the board's edge or against another kind.
     const TBoard& board = FGame->Board();
     canvas.Pen.Style = psSolid;
-    canvas.Pen.Width = 2;
+    canvas.Pen.Width = ScaleValue(2);
     if (column == 1 || board.KindAt(column - 1, row) != kind) {
         canvas.MoveTo(r.Left, r.Top);
         canvas.LineTo(r.Left, r.Bottom);
@@ -539,7 +545,9 @@ void TForm1::DrawBanner(const std::string& message) {
 
 void TForm1::DrawBannerLines() {
     // Straight onto the paint box, over the board: each line in white, then in its colour two
-    // pixels up and to the left, so the white copy shows as its lower-right edge.
+    // pixels up and to the left, so the white copy shows as its lower-right edge. The point sizes
+    // grow with the screen's density by themselves; the offsets and the gap are scaled alike.
+    const int shift = ScaleValue(2);
     const std::string& message = FBannerMessage;
     const std::string& verdict = FBannerVerdict;
     TCanvas& canvas = PB->Canvas();
@@ -554,8 +562,8 @@ void TForm1::DrawBannerLines() {
     int y = PB->ClientHeight() / 3 - h / 2;
     canvas.TextOut(width / 2 - w / 2, y, message);
     canvas.Font.SetColor(clRed);
-    canvas.TextOut(width / 2 - w / 2 - 2, y - 2, message);
-    y = y + h + 15;
+    canvas.TextOut(width / 2 - w / 2 - shift, y - shift, message);
+    y = y + h + ScaleValue(15);
 
     canvas.Font.Assign(PB->Font());
     canvas.Font.SetSize(VerdictPoints);
@@ -565,7 +573,7 @@ void TForm1::DrawBannerLines() {
     canvas.Font.SetColor(clWhite);
     canvas.TextOut(width / 2 - w2 / 2, y, verdict);
     canvas.Font.SetColor(clPurple);
-    canvas.TextOut(width / 2 - w2 / 2 - 2, y - 2, verdict);
+    canvas.TextOut(width / 2 - w2 / 2 - shift, y - shift, verdict);
 }
 
 void TForm1::EndGame(const std::string& message) {

@@ -61,6 +61,11 @@ void THeadlessBackend::SetScreen(const TRect& screen, const TRect& workArea) {
     FWorkArea = workArea;
 }
 
+void THeadlessBackend::SetPixelsPerInch(int pixelsPerInch) {
+    FPixelsPerInch = std::clamp(pixelsPerInch, MinPixelsPerInch, MaxPixelsPerInch);
+    SetScreenLogPixels(FPixelsPerInch);
+}
+
 THeadlessBackend::TWindow& THeadlessBackend::Window(const TForm& form) {
     for (TWindow& w : FWindows) {
         if (w.Form == &form) return w;

@@ -1,6 +1,7 @@
 // THeadlessBackend: windows without a display, a virtual clock and a scripted queue of events.
 #pragma once
 
+#include "platform/graphics/Font.h"
 #include "platform/ui/Backend.h"
 
 #include <deque>
@@ -35,6 +36,8 @@ public:
 
     // The screen the windows are placed on.
     void SetScreen(const TRect& screen, const TRect& workArea);
+    // The screen's density (96 unless set); fonts take it at once, forms when they are read.
+    void SetPixelsPerInch(int pixelsPerInch);
 
     // What the tests read of the windows.
     bool WindowShown(const TForm& form) const;
@@ -66,6 +69,7 @@ public:
     bool WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) override;
     bool PollEvent(TBackendEvent& event) override;
     TRect WorkArea() override { return FWorkArea; }
+    int PixelsPerInch() override { return FPixelsPerInch; }
     TRect ScreenRect() override { return FScreen; }
     std::string ClipboardText() override { return FClipboard; }
     void SetClipboardText(const std::string& text) override { FClipboard = text; }
@@ -102,6 +106,7 @@ private:
     bool FTimePassed = false;
     std::vector<TWindow> FWindows;
     TRect FScreen = Rect(0, 0, 1280, 1024);
+    int FPixelsPerInch = DesignPixelsPerInch;
     TRect FWorkArea = Rect(0, 0, 1280, 1024);
     const TForm* FFocused = nullptr;
     const TBitmap* FIcon = nullptr;

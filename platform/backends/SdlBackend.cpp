@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,9 @@ struct TXlib {
     Atom (*InternAtom)(Display*, const char*, Bool) = nullptr;
     int (*ChangeProperty)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int) = nullptr;
     int (*DeleteProperty)(Display*, Window, Atom) = nullptr;
+    Display* (*OpenDisplay)(const char*) = nullptr;
+    int (*CloseDisplay)(Display*) = nullptr;
+    char* (*ResourceManagerString)(Display*) = nullptr;
 
     // Loads them once; false where there is no Xlib (nothing of X can be in use then).
     bool Load() {
@@ -67,9 +71,13 @@ struct TXlib {
         Bind(library, InternAtom, "XInternAtom");
         Bind(library, ChangeProperty, "XChangeProperty");
         Bind(library, DeleteProperty, "XDeleteProperty");
+        Bind(library, OpenDisplay, "XOpenDisplay");
+        Bind(library, CloseDisplay, "XCloseDisplay");
+        Bind(library, ResourceManagerString, "XResourceManagerString");
         return SetErrorHandler != nullptr && GetErrorText != nullptr && GetErrorDatabaseText != nullptr &&
                EventsQueued != nullptr && GetWindowAttributes != nullptr && InternAtom != nullptr &&
-               ChangeProperty != nullptr && DeleteProperty != nullptr;
+               ChangeProperty != nullptr && DeleteProperty != nullptr && OpenDisplay != nullptr &&
+               CloseDisplay != nullptr && ResourceManagerString != nullptr;
     }
 
 private:
@@ -122,6 +130,7 @@ public:
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& text) override;
     bool ShowsWindows() const override { return true; }
+    int PixelsPerInch() override { return FPixelsPerInch; }
 
 private:
     enum TWaitResult : std::uint8_t { wrInput, wrTimeout, wrInterrupted };
@@ -136,6 +145,8 @@ private:
     void MarkWindowKind(SDL_Window* window, const TForm& form, bool modal);
     void ReleaseXErrors();
     bool WaitOnDisplay(TBackendEvent& event, std::optional<TClock::TTime> deadline);
+    // The desktop's density, read once at start: on X11 its Xft.dpi; 96 where nothing says.
+    int ReadPixelsPerInch(const char* driver) const;
     TWaitResult WaitForDisplay(int timeoutMs, const sigset_t& signals);
 
     TClock FClock;
@@ -147,6 +158,7 @@ private:
     // The X11 connection the windows live on (null on any other video driver, and until the first
     // window is made).
     Display* FX11 = nullptr;
+    int FPixelsPerInch = DesignPixelsPerInch;
     // The X error handler before ours, put back at the end.
     XErrorHandler FPreviousXErrorHandler = nullptr;
     bool FXErrorsOurs = false;
@@ -469,6 +481,7 @@ TSdlBackend::TSdlBackend(const std::string& windowClass, const std::string& appl
         ReleaseXErrors();
         throw ENoDisplay(DisplaysTried());
     }
+    FPixelsPerInch = ReadPixelsPerInch(driver);
     // X errors are ours only where SDL runs on X.
     if (driver == nullptr || std::strcmp(driver, "x11") != 0) ReleaseXErrors();
     // On X11 the windows are shown from pixels the X server reads through shared memory, not
@@ -492,6 +505,21 @@ TSdlBackend::~TSdlBackend() {
     FSpare.clear();
     SDL_Quit();
     ReleaseXErrors();
+}
+
+int TSdlBackend::ReadPixelsPerInch(const char* driver) const {
+    std::optional<int> dpi;
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0 && GXlib.Load()) {
+        // A connection of our own for one look at the root window's resources (SDL's is made with
+        // the first window); the server sent them when the connection opened.
+        if (Display* display = GXlib.OpenDisplay(nullptr)) {
+            if (const char* resources = GXlib.ResourceManagerString(display)) {
+                dpi = XftDpiFromResources(resources);
+            }
+            GXlib.CloseDisplay(display);
+        }
+    }
+    return std::clamp(dpi.value_or(DesignPixelsPerInch), MinPixelsPerInch, MaxPixelsPerInch);
 }
 
 void TSdlBackend::ReleaseXErrors() {
@@ -968,4 +996,27 @@ std::string TSdlBackend::ClipboardText() {
 
 void TSdlBackend::SetClipboardText(const std::string& text) {
     SDL_SetClipboardText(text.c_str());
+}
+
+std::optional<int> XftDpiFromResources(std::string_view resources) {
+    constexpr std::string_view name = "Xft.dpi";
+    std::optional<int> dpi;
+    while (!resources.empty()) {
+        const std::size_t end = std::min(resources.find('\n'), resources.size());
+        std::string_view line = resources.substr(0, end);
+        resources.remove_prefix(std::min(end + 1, resources.size()));
+        const std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string_view key = line.substr(0, colon);
+        while (!key.empty() && (key.back() == ' ' || key.back() == '\t'))
+            key.remove_suffix(1);
+        if (key != name) continue;
+        const std::string value(line.substr(colon + 1));
+        char* parsed = nullptr;
+        const double number = std::strtod(value.c_str(), &parsed);
+        if (parsed == value.c_str() || !(number > 0) || number > 10000) continue;
+        // The last setting wins, as in the resource database.
+        dpi = static_cast<int>(std::lround(number));
+    }
+    return dpi;
 }

@@ -4,8 +4,10 @@
 #include "platform/ui/Backend.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // No display could be opened; the message names the displays the environment names.
 class ENoDisplay : public std::runtime_error {
@@ -30,3 +32,8 @@ WORD SdlScancodeToVirtualKey(int scancode);
 // where nobody sees the error output; it needs neither an open backend nor the program's fonts.
 // Waits until the box is closed; shows nothing where no display can be opened.
 void ShowStartFailure(const std::string& message);
+
+// The density an X desktop sets for its programs: the value of Xft.dpi in the text of a resource
+// database (lines "name:\tvalue", as xrdb loads them onto the root window), rounded to whole pixels
+// per inch; none when the resource is missing or not a positive number.
+std::optional<int> XftDpiFromResources(std::string_view resources);

@@ -60,6 +60,9 @@ public:
     std::function<std::string(TComponent&)> GetString;
     // Picture: given the picture read from its file.
     std::function<void(TComponent&, const TBitmap&)> SetPicture;
+    // The picture is drawn without the pixels of its bottom-left pixel's colour (a glyph on its
+    // ground), so a copy resized for the screen's density keeps that colour exact at its edges.
+    bool PictureHasGround = false;
     // Component reference: SetComponent is given null or a component AcceptsComponent took.
     std::function<void(TComponent&, TComponent*)> SetComponent;
     std::function<TComponent*(TComponent&)> GetComponent;
@@ -262,6 +265,12 @@ public:
         } else {
             Last().OrdinalDefault = static_cast<std::int64_t>(value);
         }
+        return *this;
+    }
+
+    // The picture just declared is drawn without its ground (see TPropertyInfo::PictureHasGround).
+    TClassBuilder& WithGround() {
+        Last().PictureHasGround = true;
         return *this;
     }
 

@@ -3,11 +3,14 @@
 
 #include "platform/forms/FormParser.h"
 #include "platform/graphics/BmpFile.h"
+#include "platform/graphics/Resample.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/WinControl.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 
@@ -52,6 +55,14 @@ private:
         TComponent* Component;
         const TClassInfo* Class;
     };
+    struct TPictureSetting {
+        TComponent* Component;
+        const TPropertyInfo* Property;
+        std::string FileName;
+        int Width; // of the picture read from FileName
+        int Height;
+        int Line;
+    };
 
     [[noreturn]] void Fail(int line, const std::string& what, const std::string& item) const {
         throw EFormError(FFileName, line, what, item);
@@ -72,6 +83,7 @@ private:
         FRead.push_back({&FRoot, info});
         ResolveReferences();
         FillFields(object.Line);
+        ScaleToScreen();
         for (const TRead& read : FRead) {
             read.Component->EndLoading();
         }
@@ -187,6 +199,7 @@ private:
             }
             Set(line, property, [&] { property.SetPicture(component, picture); });
             RememberStoredName(FRoot, component, property.Name, value.Text);
+            FPictures.push_back({&component, &property, value.Text, picture.Width(), picture.Height(), line});
             break;
         }
         case pkComponent:
@@ -247,6 +260,57 @@ private:
         }
     }
 
+    // A Scaled form laid out for another density than the screen's is scaled to it, as the
+    // description's last step, and every picture is set again from a source at least as large as
+    // the scaled size where there is one (a file "name@2x.bmp" beside "name.bmp" is drawn at twice
+    // the size), resampled smoothly down to the exact size. At the design density nothing changes.
+    void ScaleToScreen() {
+        auto* form = dynamic_cast<TForm*>(&FRoot);
+        if (form == nullptr || !form->Scaled() || form->PixelsPerInch() == ScreenLogPixels()) return;
+        const int m = ScreenLogPixels();
+        const int d = form->PixelsPerInch();
+        form->ScaleBy(m, d);
+        for (const TPictureSetting& setting : FPictures) {
+            if (setting.Width <= 0 || setting.Height <= 0) continue;
+            const TBitmap picture = PictureForScale(setting, m, d);
+            Set(setting.Line, *setting.Property,
+                [&] { setting.Property->SetPicture(*setting.Component, picture); });
+        }
+    }
+
+    TBitmap PictureForScale(const TPictureSetting& setting, int m, int d) const {
+        const int width = std::max(1, MulDiv(setting.Width, m, d));
+        const int height = std::max(1, MulDiv(setting.Height, m, d));
+        // Any enlargement starts from the double-size source: shrinking it keeps its detail, where
+        // enlarging the design-size picture could only blur it. The design-size one is read again
+        // only where there is no other (it is not kept meanwhile: at the design density nothing is).
+        std::optional<TBitmap> source;
+        if (m > d) source = ReadPicture(DoubleSizeName(setting.FileName), setting.Line);
+        if (!source) source = ReadPicture(setting.FileName, setting.Line);
+        if (!source) Fail(setting.Line, "missing picture file", setting.FileName);
+        if (source->Width() == width && source->Height() == height) return *source;
+        std::optional<TColor> ground;
+        if (setting.Property->PictureHasGround) ground = source->Pixels(0, source->Height() - 1);
+        return ResampleArea(*source, width, height, ground);
+    }
+
+    // The picture in the file, or none when there is no such file.
+    std::optional<TBitmap> ReadPicture(const std::string& fileName, int line) const {
+        const auto bytes = FResolver(fileName);
+        if (!bytes) return std::nullopt;
+        try {
+            return ReadBmp(*bytes);
+        } catch (const std::exception& e) {
+            Fail(line, std::string("unreadable picture (") + e.what() + ")", fileName);
+        }
+    }
+
+    static std::string DoubleSizeName(const std::string& fileName) {
+        const std::size_t dot = fileName.rfind('.');
+        if (dot == std::string::npos) return fileName + "@2x";
+        return fileName.substr(0, dot) + "@2x" + fileName.substr(dot);
+    }
+
     const TClassRegistry& FRegistry;
     const TFileResolver& FResolver;
     const TFormBindings& FBindings;
@@ -254,6 +318,7 @@ private:
     std::string FFileName;
     std::vector<TFixup> FFixups;
     std::vector<TRead> FRead;
+    std::vector<TPictureSetting> FPictures;
 };
 } // namespace
 

@@ -96,6 +96,13 @@ void RegisterForm(TClassRegistry& registry) {
             "Position", {"poDesigned", "poDefault", "poScreenCenter", "poDesktopCenter", "poMainFormCenter"},
             [](C& c) { return c.Position(); }, [](C& c, TPosition v) { c.SetPosition(v); })
         .Default(poDesigned)
+        .Integer(
+            "PixelsPerInch", [](C& c) { return c.PixelsPerInch(); },
+            [](C& c, int v) { c.SetPixelsPerInch(v); })
+        .Default(DesignPixelsPerInch)
+        .Boolean(
+            "Scaled", [](C& c) { return c.Scaled(); }, [](C& c, bool v) { c.SetScaled(v); })
+        .Default(true)
         .Event("OnActivate", [](C& c) -> TNotifyEvent& { return c.OnActivate; })
         .Event("OnCloseQuery", [](C& c) -> TCloseQueryEvent& { return c.OnCloseQuery; })
         .Event("OnCreate", [](C& c) -> TNotifyEvent& { return c.OnCreate; })
@@ -220,6 +227,7 @@ void RegisterSpeedButton(TClassRegistry& registry) {
          "Flat", [](C& c) { return c.Flat(); }, [](C& c, bool v) { c.SetFlat(v); })
         .Default(false)
         .Picture("Glyph", [](C& c, const TBitmap& glyph) { c.SetGlyph(&glyph); })
+        .WithGround()
         .Integer(
             "NumGlyphs", [](C& c) { return c.NumGlyphs(); }, [](C& c, int v) { c.SetNumGlyphs(v); })
         .Default(1);

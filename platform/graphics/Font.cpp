@@ -40,22 +40,23 @@ void TFont::SetHeight(int height) {
 }
 
 namespace {
-
-// a * b / c rounded to the nearest integer, halves away from zero; a result beyond int is held at
-// -INT_MAX .. INT_MAX, so that it can be negated.
-int MulDiv(int a, int b, int c) {
-    const double exact = std::round(static_cast<double>(a) * b / c);
-    return static_cast<int>(std::clamp(exact, double{-INT_MAX}, double{INT_MAX}));
-}
-
+int GScreenLogPixels = DesignPixelsPerInch;
 } // namespace
 
+int ScreenLogPixels() {
+    return GScreenLogPixels;
+}
+
+void SetScreenLogPixels(int pixelsPerInch) {
+    GScreenLogPixels = std::clamp(pixelsPerInch, MinPixelsPerInch, MaxPixelsPerInch);
+}
+
 int TFont::Size() const {
-    return -MulDiv(FHeight, 72, 96);
+    return -MulDiv(FHeight, 72, GScreenLogPixels);
 }
 
 void TFont::SetSize(int points) {
-    SetHeight(-MulDiv(points, 96, 72));
+    SetHeight(-MulDiv(points, GScreenLogPixels, 72));
 }
 
 void TFont::SetStyle(TFontStyles style) {

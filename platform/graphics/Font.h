@@ -46,10 +46,18 @@ constexpr int RUSSIAN_CHARSET = 204;
 // hundreds of megabytes to rasterise, and no window shows a character that tall.
 inline constexpr int MaxFontHeight = 1000;
 
+// The screen's density in pixels per inch, by which a size in points becomes pixels: 96 until the
+// application learns the desktop's (held within MinPixelsPerInch .. MaxPixelsPerInch).
+inline constexpr int DesignPixelsPerInch = 96;
+inline constexpr int MinPixelsPerInch = 48;
+inline constexpr int MaxPixelsPerInch = 480;
+int ScreenLogPixels();
+void SetScreenLogPixels(int pixelsPerInch);
+
 // Height: negative for the character height in pixels (the em size), positive for the cell height
-// (ascent plus descent), held within -MaxFontHeight .. MaxFontHeight. Size is in points at 96
-// pixels per inch: setting it sets Height to -(size * 96 / 72), rounded (and held at the cap);
-// reading it converts Height back. OnChange fires after every change that alters the value.
+// (ascent plus descent), held within -MaxFontHeight .. MaxFontHeight. Size is in points at the
+// screen's density: setting it sets Height to -(size * ScreenLogPixels() / 72), rounded (and held
+// at the cap); reading it converts Height back. OnChange fires after every change that alters the value.
 class TFont {
 public:
     TFont() = default;

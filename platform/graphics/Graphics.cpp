@@ -1,7 +1,10 @@
-// The system colour table behind ColorToRGB.
+// The system colour table behind ColorToRGB, and MulDiv.
 #include "platform/graphics/Graphics.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 
 namespace {
 
@@ -42,4 +45,9 @@ TColor ColorToRGB(TColor color) {
         return index < SystemColors.size() ? SystemColors[index] : clBlack;
     }
     return color & 0x00FFFFFF;
+}
+
+int MulDiv(int a, int b, int c) {
+    const double exact = std::round(static_cast<double>(a) * b / c);
+    return static_cast<int>(std::clamp(exact, double{-INT_MAX}, double{INT_MAX}));
 }

@@ -65,6 +65,10 @@ constexpr TColor clInfoBk = clSystemColor | 24;
 // beyond it gives black), any other value with its top byte dropped.
 TColor ColorToRGB(TColor color);
 
+// a * b / c rounded to the nearest integer, halves away from zero; a result beyond int is held at
+// -INT_MAX .. INT_MAX, so that it can be negated.
+int MulDiv(int a, int b, int c);
+
 constexpr TColor RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return static_cast<TColor>(r) | (static_cast<TColor>(g) << 8) | (static_cast<TColor>(b) << 16);
 }

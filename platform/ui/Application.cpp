@@ -93,6 +93,7 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
     Application = this;
     GTerminationRequested = 0;
     InstallTerminationHandlers();
+    SetScreenLogPixels(FBackend->PixelsPerInch());
 }
 
 TApplication::~TApplication() {
@@ -103,6 +104,7 @@ TApplication::~TApplication() {
     // not to be cut short by another signal either.
     FBackend.reset();
     InstallTerminationHandlers();
+    SetScreenLogPixels(DesignPixelsPerInch);
 }
 
 void TApplication::InstallTerminationHandlers() {

@@ -93,6 +93,9 @@ public:
     virtual std::string ClipboardText() = 0;
     virtual void SetClipboardText(const std::string& text) = 0;
 
+    // The screen's density in pixels per inch, as the desktop sets it (96 where it says nothing).
+    virtual int PixelsPerInch() = 0;
+
     // Whether windows reach a person's screen (false headless), so a message box is worth showing.
     virtual bool ShowsWindows() const = 0;
 };

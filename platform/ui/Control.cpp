@@ -102,6 +102,18 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     if (resized) Resize();
 }
 
+void TControl::ChangeScale(int m, int d) {
+    if (m == d) return;
+    ScaleBounds(m, d);
+    if (!FParentFont) FFont.SetHeight(MulDiv(FFont.Height(), m, d));
+}
+
+void TControl::ScaleBounds(int m, int d) {
+    const int left = MulDiv(FLeft, m, d);
+    const int top = MulDiv(FTop, m, d);
+    SetBounds(left, top, MulDiv(FLeft + FWidth, m, d) - left, MulDiv(FTop + FHeight, m, d) - top);
+}
+
 void TControl::Resize() {
     if (OnResize) OnResize(this);
 }

@@ -164,6 +164,12 @@ public:
     // The colour and font the control paints with, resolved through its parents.
     TColor EffectiveColor() const;
 
+    // Scales the control by m / d, for a screen whose density differs from the one it was laid out
+    // for: its edges (each rounded on its own, so neighbours stay neighbours) and, when the control
+    // has a font of its own, the font's height. A container scales its children first and lays the
+    // aligned ones out once at the end.
+    virtual void ChangeScale(int m, int d);
+
 protected:
     friend class TWinControl;
 
@@ -184,6 +190,9 @@ protected:
     // Called when the parent's font or colour changed, for controls that take them.
     virtual void ParentFontChanged();
     virtual void ParentColorChanged();
+
+    // ChangeScale's part for the bounds (a form scales its client area instead).
+    virtual void ScaleBounds(int m, int d);
 
     // The canvas without marking anything for presentation (for painting, which marks its region).
     TCanvas& PaintCanvas();

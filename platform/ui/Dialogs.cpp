@@ -86,29 +86,33 @@ const char* Title(TMsgDlgType type) {
     return nullptr;
 }
 
-// The type's sign, drawn in a 32 x 32 square.
-void DrawIcon(TCanvas& canvas, TMsgDlgType type) {
+// The type's sign, drawn in a square of `size` pixels (32 at the design density).
+void DrawIcon(TCanvas& canvas, TMsgDlgType type, int size) {
     canvas.Brush.Style = bsSolid;
+    const int centre = size / 2;
     auto disc = [&](TColor color) {
         canvas.Brush.Color = color;
-        for (int y = 0; y < 32; ++y) {
-            double dy = y + 0.5 - 16;
-            int half = static_cast<int>(std::sqrt(std::max(0.0, 15.5 * 15.5 - dy * dy)));
-            canvas.FillRect(Rect(16 - half, y, 16 + half, y + 1));
+        const double radius = size / 2.0 - 0.5;
+        for (int y = 0; y < size; ++y) {
+            double dy = y + 0.5 - centre;
+            int half = static_cast<int>(std::sqrt(std::max(0.0, radius * radius - dy * dy)));
+            canvas.FillRect(Rect(centre - half, y, centre + half, y + 1));
         }
     };
     const char* sign = "i";
     TColor signColor = clWhite;
     switch (type) {
-    case mtWarning:
+    case mtWarning: {
         canvas.Brush.Color = clYellow;
-        for (int y = 1; y < 31; ++y) {
-            int half = (y * 15) / 30 + 1;
-            canvas.FillRect(Rect(16 - half, y, 16 + half, y + 1));
+        const int unit = std::max(1, size / 32);
+        for (int y = unit; y < size - unit; ++y) {
+            int half = (y * 15) / 30 + unit;
+            canvas.FillRect(Rect(centre - half, y, centre + half, y + 1));
         }
         sign = "!";
         signColor = clBlack;
         break;
+    }
     case mtError:
         disc(clRed);
         sign = "×";
@@ -124,13 +128,13 @@ void DrawIcon(TCanvas& canvas, TMsgDlgType type) {
         return;
     }
     canvas.Font.SetName("Arial");
-    canvas.Font.SetHeight(-20);
+    canvas.Font.SetHeight(-MulDiv(20, size, 32));
     canvas.Font.SetStyle({fsBold});
     canvas.Font.SetColor(signColor);
     canvas.Brush.Style = bsClear;
     int w = canvas.TextWidth(sign);
     int h = canvas.TextHeight(sign);
-    canvas.TextOut(16 - w / 2, (type == mtWarning ? 19 : 16) - h / 2, sign);
+    canvas.TextOut(centre - w / 2, (type == mtWarning ? MulDiv(19, size, 32) : centre) - h / 2, sign);
 }
 } // namespace
 
@@ -149,26 +153,30 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType type, const std:
     const char* title = Title(type);
     dialog->SetCaption(title != nullptr ? title : Application->Title());
 
-    constexpr int margin = 12;
-    constexpr int buttonW = 75;
-    constexpr int buttonH = 25;
-    constexpr int buttonGap = 8;
+    // Laid out at the screen's density: the lengths below are the design's at 96 pixels per inch.
+    dialog->SetPixelsPerInch(ScreenLogPixels());
+    dialog->Font().SetHeight(dialog->ScaleValue(dialog->Font().Height()));
+    const int margin = dialog->ScaleValue(12);
+    const int buttonW = dialog->ScaleValue(75);
+    const int buttonH = dialog->ScaleValue(25);
+    const int buttonGap = dialog->ScaleValue(8);
+    const int iconSize = dialog->ScaleValue(32);
     bool icon = type != mtCustom;
 
     TLabel* text = TComponent::Create<TLabel>(dialog);
     text->SetName("Message");
     text->SetParent(dialog);
     text->SetCaption(message);
-    int textLeft = icon ? margin + 32 + margin : margin;
+    int textLeft = icon ? margin + iconSize + margin : margin;
     text->SetBounds(textLeft, margin, text->Width(), text->Height());
     if (icon) {
         TPaintBox* image = TComponent::Create<TPaintBox>(dialog);
         image->SetName("Image");
         image->SetParent(dialog);
-        image->SetBounds(margin, margin, 32, 32);
-        image->OnPaint = [image, type](TObject*) { DrawIcon(image->Canvas(), type); };
+        image->SetBounds(margin, margin, iconSize, iconSize);
+        image->OnPaint = [image, type, iconSize](TObject*) { DrawIcon(image->Canvas(), type, iconSize); };
         // Centre a one-line text on the icon.
-        if (text->Height() < 32) text->SetTop(margin + (32 - text->Height()) / 2);
+        if (text->Height() < iconSize) text->SetTop(margin + (iconSize - text->Height()) / 2);
     }
 
     std::vector<const TButtonInfo*> shown;
@@ -177,9 +185,9 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType type, const std:
     }
     int rowW = static_cast<int>(shown.size()) * buttonW +
                std::max(0, static_cast<int>(shown.size()) - 1) * buttonGap;
-    int contentBottom = std::max(text->Top() + text->Height(), icon ? margin + 32 : 0);
+    int contentBottom = std::max(text->Top() + text->Height(), icon ? margin + iconSize : 0);
     int clientW = std::max(textLeft + text->Width() + margin, rowW + 2 * margin);
-    int buttonTop = contentBottom + margin + 4;
+    int buttonTop = contentBottom + margin + dialog->ScaleValue(4);
     dialog->SetClientWidth(clientW);
     dialog->SetClientHeight(buttonTop + buttonH + margin);
 

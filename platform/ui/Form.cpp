@@ -160,6 +160,29 @@ void TForm::SetMinClientSize(int width, int height) {
     SetBounds(Left(), Top(), Width(), Height());
 }
 
+void TForm::SetPixelsPerInch(int value) {
+    FPixelsPerInch = std::clamp(value, MinPixelsPerInch, MaxPixelsPerInch);
+}
+
+void TForm::ScaleBy(int m, int d) {
+    if (m == d) return;
+    ChangeScale(m, d);
+    SetPixelsPerInch(MulDiv(FPixelsPerInch, m, d));
+}
+
+void TForm::ScaleBounds(int m, int d) {
+    // The client area scales; the frame around it is the window system's. The place on the screen
+    // stays (a centred form is centred when shown).
+    const int width = MulDiv(ClientWidth(), m, d);
+    const int height = MulDiv(ClientHeight(), m, d);
+    const int minWidth = MulDiv(FMinClientWidth, m, d);
+    const int minHeight = MulDiv(FMinClientHeight, m, d);
+    FMinClientWidth = 0;
+    FMinClientHeight = 0;
+    SetBounds(Left(), Top(), width + NonClientWidth(), height + NonClientHeight());
+    if (minWidth > 0 || minHeight > 0) SetMinClientSize(minWidth, minHeight);
+}
+
 void TForm::SetBounds(int left, int top, int width, int height) {
     if (!FSizeFromWindow) {
         if (FMinClientWidth > 0) width = std::max(width, FMinClientWidth + NonClientWidth());

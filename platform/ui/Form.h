@@ -55,6 +55,21 @@ public:
     int MinClientHeight() const { return FMinClientHeight; }
     void SetMinClientSize(int width, int height);
 
+    // The density (pixels per inch) the form's sizes are given for: 96 as designed, the screen's
+    // once ScaleBy has brought a Scaled form to it. The reader of form descriptions does that.
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int value);
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool value) { FScaled = value; }
+    // Scales the whole form by m / d (client area, minimum size, controls, fonts) and its
+    // PixelsPerInch with it.
+    void ScaleBy(int m, int d);
+    // A length of the 96-pixels-per-inch design at the form's density: what the program's own
+    // drawing uses for its margins, line widths and pixel heights.
+    int ScaleValue(int designPixels) const {
+        return MulDiv(designPixels, FPixelsPerInch, DesignPixelsPerInch);
+    }
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnActivate;
@@ -115,6 +130,7 @@ protected:
     void TextChanged() override;
     void Resize() override;
     void Notification(TComponent* component, TOperation operation) override;
+    void ScaleBounds(int m, int d) override;
 
 private:
     void PlaceOnScreen();
@@ -132,6 +148,8 @@ private:
     bool FSizeFromWindow = false;
     int FMinClientWidth = 0;
     int FMinClientHeight = 0;
+    int FPixelsPerInch = DesignPixelsPerInch;
+    bool FScaled = true;
 };
 
 // Smallest rectangle holding both (an empty one adds nothing).

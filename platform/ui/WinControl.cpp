@@ -1,6 +1,7 @@
 // Containers: children in stacking order, alignment, focus and the painting of children.
 #include "platform/ui/WinControl.h"
 
+#include "platform/system/RestoreOnExit.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
@@ -31,6 +32,20 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     bool resized = width != Width() || height != Height();
     TControl::SetBounds(left, top, width, height);
     if (resized) Realign();
+}
+
+void TWinControl::ChangeScale(int m, int d) {
+    if (m == d) return;
+    {
+        // Every child scales its own stored bounds; aligning meanwhile would scale some twice.
+        TRestoreOnExit<bool> aligning(FAligning, true);
+        const std::vector<TControl*> children = FControls;
+        for (TControl* child : children) {
+            child->ChangeScale(m, d);
+        }
+        TControl::ChangeScale(m, d);
+    }
+    Realign();
 }
 
 void TWinControl::Realign() {

@@ -33,6 +33,7 @@ public:
 
     TControl* ControlAtPos(int x, int y, bool allowDisabled) override;
     void SetBounds(int left, int top, int width, int height) override;
+    void ChangeScale(int m, int d) override;
     // Paints the children that meet `formRect`, from `first` (or the bottom one) upward, onto the
     // form's surface; for the form's painting.
     void PaintControls(const TRect& formRect, TControl* first);

@@ -102,6 +102,23 @@ TEST(TFont, SizeInPointsAtNinetySixPixelsPerInch) {
     }
 }
 
+TEST(TFont, PointsGiveMorePixelsOnADenserScreen) {
+    struct Case {
+        int PixelsPerInch;
+        int Points;
+        int Height;
+    };
+    for (const Case& c : {Case{120, 72, -120}, Case{144, 54, -108}, Case{192, 72, -192}, Case{192, 8, -21},
+                          Case{144, 8, -16}}) {
+        SetScreenLogPixels(c.PixelsPerInch);
+        TFont f;
+        f.SetSize(c.Points);
+        EXPECT_EQ(f.Height(), c.Height) << c.PixelsPerInch << " ppi, " << c.Points << " pt";
+        EXPECT_EQ(f.Size(), c.Points);
+    }
+    SetScreenLogPixels(DesignPixelsPerInch);
+}
+
 TEST(TFont, HeightsBeyondTheLargestAreHeldAtIt) {
     struct Case {
         int Asked;
