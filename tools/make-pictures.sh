@@ -28,11 +28,20 @@ pieces=(
   "4 77x78  0000ff"
   "5 81x239 00ff00"
 )
+# Each picture also has a double-size copy ("name@2x.bmp") drawn from the same source, which dense
+# screens show (shrunk smoothly by the program where the screen is less than twice as dense).
+double() { # WIDTHxHEIGHT -> twice each side
+  echo "$((2 * ${1%x*}))x$((2 * ${1#*x}))"
+}
 for piece in "${pieces[@]}"; do
   read -r kind size ground <<<"$piece"
-  rsvg-convert -b "#$ground" -w "${size%x*}" -h "${size#*x}" "$src/figure$kind.svg" -o "$work/piece$kind.png"
-  bmptool quantise "$work/piece$kind.png" "$out/piece$kind.bmp" --size "$size" --ground "$ground" \
-    --bottom-left-ground
+  for scale in 1 2; do
+    at=$size suffix=""
+    [ "$scale" = 2 ] && at=$(double "$size") suffix="@2x"
+    rsvg-convert -b "#$ground" -w "${at%x*}" -h "${at#*x}" "$src/figure$kind.svg" -o "$work/piece$kind.png"
+    bmptool quantise "$work/piece$kind.png" "$out/piece$kind$suffix.bmp" --size "$at" --ground "$ground" \
+      --bottom-left-ground
+  done
 done
 
 # The emblem keeps its flat grey ground exact: the board's background is filled with that colour.
@@ -43,9 +52,16 @@ bmptool quantise "$work/emblem.png" "$out/emblem.bmp" --size 619x594 --ground a0
 rsvg-convert "$src/banner.svg" -o "$work/banner.png"
 bmptool quantise "$work/banner.png" "$out/banner.bmp" --size 541x119 --ground 000000 --dither
 
+rsvg-convert -z 2 "$src/emblem.svg" -o "$work/emblem2.png"
+bmptool quantise "$work/emblem2.png" "$out/emblem@2x.bmp" --size 1238x1188 --ground a0a0a0 --dither \
+  --bottom-left-ground
+rsvg-convert -z 2 "$src/banner.svg" -o "$work/banner2.png"
+bmptool quantise "$work/banner2.png" "$out/banner@2x.bmp" --size 1082x238 --ground 000000 --dither
+
 for glyph in "$src"/glyphs/*.txt; do
   name=$(basename "$glyph" .txt)
   bmptool glyph "$glyph" "$out/glyph_$name.bmp"
+  bmptool glyph "$glyph" "$out/glyph_$name@2x.bmp" --double
 done
 
 # The icon's ground is its transparent colour (clFuchsia), read from its bottom-left pixel.

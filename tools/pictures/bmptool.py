@@ -96,7 +96,7 @@ def grey_of(colour):
 
 def glyph(args):
     """Pixel-art text to a 32x16, 4-bit, 16-colour glyph: the enabled cell as drawn, the disabled
-    cell in greys derived from it, both on the ground colour (clOlive)."""
+    cell in greys derived from it, both on the ground colour (clOlive); with --double, 64x32."""
     ground = (0x80, 0x80, 0x00)
     legend = {}
     art = []
@@ -121,6 +121,9 @@ def glyph(args):
                 sys.exit(f"{args.input}: colour {symbol!r} is not in the legend")
     if art[15][0] != ".":
         sys.exit(f"{args.input}: the bottom-left pixel must be ground")
+    if args.double:
+        art = scale2x(art)
+    size = len(art)
     enabled = [[legend[s] for s in row] for row in art]
     disabled = [[ground if c == ground else grey_of(c) for c in row] for row in enabled]
     colours = [ground]
@@ -132,8 +135,32 @@ def glyph(args):
         sys.exit(f"{args.input}: {len(colours)} colours with the greys; 16 at most")
     palette = colours + [(0, 0, 0)] * (16 - len(colours))
     index = {colour: i for i, colour in enumerate(colours)}
-    rows = [[index[c] for c in enabled[y]] + [index[c] for c in disabled[y]] for y in range(16)]
-    write_bmp(args.output, 32, 16, 4, palette, rows)
+    rows = [[index[c] for c in enabled[y]] + [index[c] for c in disabled[y]] for y in range(size)]
+    write_bmp(args.output, 2 * size, size, 4, palette, rows)
+
+
+def scale2x(art):
+    """Pixel art at twice its size for dense screens, each pixel made four whose corners follow the
+    edges around it (a corner takes the colour its two neighbours on that side share, unless the
+    other two agree too), so diagonals step one small pixel at a time instead of two."""
+    n = len(art)
+    at = lambda x, y: art[min(max(y, 0), n - 1)][min(max(x, 0), n - 1)]
+    out = [[None] * (2 * n) for _ in range(2 * n)]
+    for y in range(n):
+        for x in range(n):
+            p, a, b, c, d = at(x, y), at(x, y - 1), at(x + 1, y), at(x - 1, y), at(x, y + 1)
+            e = [p, p, p, p]
+            if c == a and c != d and a != b:
+                e[0] = a
+            if a == b and a != c and b != d:
+                e[1] = b
+            if d == c and d != b and c != a:
+                e[2] = c
+            if b == d and b != a and d != c:
+                e[3] = d
+            out[2 * y][2 * x], out[2 * y][2 * x + 1] = e[0], e[1]
+            out[2 * y + 1][2 * x], out[2 * y + 1][2 * x + 1] = e[2], e[3]
+    return ["".join(row) for row in out]
 
 
 def main():
@@ -150,6 +177,7 @@ def main():
     g = commands.add_parser("glyph")
     g.add_argument("input")
     g.add_argument("output")
+    g.add_argument("--double", action="store_true", help="twice the size (64x32), for dense screens")
     g.set_defaults(run=glyph)
     args = parser.parse_args()
     args.run(args)
