@@ -96,7 +96,7 @@ start_xvfb() { # WIDTHxHEIGHT [beside]
     told=$(mktemp "$work/display.XXXXXX")
     # The server picks a display number nobody uses and tells it on a file descriptor. It does not
     # reset when its last client leaves: a program started right after the previous one ended would
-    # otherwise meet the reset and find no display.
+    # otherwise meet the reset and find no display, and the root window keeps what xrdb loads.
     Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp -noreset 3>"$told" >/dev/null 2>&1 &
     xvfb=$!
     wait_until test -s "$told" || fail "Xvfb did not start"
