@@ -29,6 +29,8 @@ public:
     void EndGame(const std::string&) override {}
     bool PlayerNameEmpty() const override { return Name.empty(); }
     void AskPlayerName() override {}
+    void ShowHallOfFame() override {}
+    void ShowEnteredResult() override {}
     bool ConfirmExit(const std::string&) override { return false; }
     void CloseWindow() override {}
 };

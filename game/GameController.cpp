@@ -61,13 +61,13 @@ void TGameController::ResetGame() {
 
 void TGameController::FormActivate() {
     ResetGame();
-    FView.AskPlayerName();
+    OrvCoolBtn4Click();
 }
 
 void TGameController::OrvCoolBtn1Click() {
     ResetGame();
     if (FView.PlayerNameEmpty()) {
-        FView.AskPlayerName();
+        OrvCoolBtn4Click();
         if (FView.PlayerNameEmpty()) {
             return;
         }
@@ -81,6 +81,23 @@ void TGameController::OrvCoolBtn1Click() {
 
 void TGameController::OrvCoolBtn2Click() {
     FView.CloseWindow();
+}
+
+template <class TShow> void TGameController::WithClockPaused(TShow show) {
+    const bool clockRan = FRunning[gtTime];
+    StopTimer(gtTime);
+    show();
+    if (clockRan && !FGameOver) {
+        StartTimer(gtTime);
+    }
+}
+
+void TGameController::OrvCoolBtn3Click() {
+    WithClockPaused([this] { FView.ShowHallOfFame(); });
+}
+
+void TGameController::OrvCoolBtn4Click() {
+    WithClockPaused([this] { FView.AskPlayerName(); });
 }
 
 void TGameController::FormKeyDown(std::uint16_t key) {
@@ -131,6 +148,11 @@ void TGameController::PBDblClick() {
 void TGameController::SelTimerTimer() {
     FView.DrawSelection(FSelection, FBlinkPhase != 0);
     FBlinkPhase = 1 - FBlinkPhase;
+}
+
+void TGameController::Timer1Timer() {
+    StopTimer(gtTimer1);
+    FView.ShowEnteredResult();
 }
 
 void TGameController::TimeTimer() {

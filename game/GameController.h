@@ -46,9 +46,8 @@ public:
     // Back to the idle state: no ticks but Timer1, zero points and time, an empty board.
     void ResetGame();
 
-    // The ticks. Starting a running tick leaves its period alone. The window uses these too: its
-    // commands that pause the clock around a dialog, and its Timer1 handler, which stops Timer1
-    // before it opens the hall of fame.
+    // The ticks, which the controller alone starts and stops. Starting a running tick leaves its
+    // period alone.
     bool TimerRunning(TGameTimer timer) const { return FRunning[timer]; }
     void StartTimer(TGameTimer timer);
     void StopTimer(TGameTimer timer);
@@ -57,6 +56,8 @@ public:
     void FormActivate();
     void OrvCoolBtn1Click(); // new game
     void OrvCoolBtn2Click(); // exit
+    void OrvCoolBtn3Click(); // hall of fame, with the clock stopped while it is open
+    void OrvCoolBtn4Click(); // new player, with the clock stopped while the name dialog is open
     void FormKeyDown(std::uint16_t key);
     bool FormCloseQuery(); // true when the window may close
     // A press on the board; the window names the cell under the pointer.
@@ -65,6 +66,7 @@ public:
     void GoDownTimerTimer() { SettleStep(); }
     void SelTimerTimer();
     void TimeTimer();
+    void Timer1Timer(); // one shot: stops itself and shows the entered result
 
     // Group selection and removal.
     void FindGroup(std::int32_t column, std::int32_t row);
@@ -79,6 +81,9 @@ public:
     void EndGame(const std::string& message);
 
 private:
+    // Runs a modal dialog with the clock stopped, and lets the clock go on afterwards if it ran and
+    // the game has not ended meanwhile (pieces go on falling behind the dialog).
+    template <class TShow> void WithClockPaused(TShow show);
     void Visit(std::int32_t column, std::int32_t row);
     std::int32_t FallLevel() const;
     bool CloseLeftmostEmptyColumn();

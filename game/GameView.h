@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
-// The four periodic ticks of the main window.
+// The four periodic ticks of the main window. Their periods are the window's description's (the
+// timers' Interval in Unit1.dfm): a settling step every 5 ms, a blink every 500 ms, the clock and the
+// one shot after a game's end every 1000 ms.
 enum TGameTimer {
     gtGoDownTimer, // one settling step
     gtSelTimer,    // blink of the selected group
@@ -16,20 +18,6 @@ enum TGameTimer {
 };
 
 inline constexpr std::int32_t GameTimerCount = 4;
-
-// The period of each tick in milliseconds.
-constexpr std::int32_t TimerIntervalMs(TGameTimer timer) {
-    switch (timer) {
-    case gtGoDownTimer:
-        return 5;
-    case gtSelTimer:
-        return 500;
-    case gtTime:
-    case gtTimer1:
-        return 1000;
-    }
-    return 0;
-}
 
 // Which mouse button a press on the board came from.
 enum TBoardButton { bbLeft, bbRight, bbMiddle };
@@ -61,8 +49,9 @@ public:
     // The font colour of all three indicators.
     virtual void SetIndicatorColour(TGameColor colour) = 0;
 
-    // Starts or stops a tick. The controller calls this only when the state really changes, so a
-    // start always begins a full period.
+    // Starts or stops a tick. The controller owns which ticks run and calls this only when that
+    // really changes, so a start always begins a full period; the window turns its timer on or off
+    // and decides nothing itself.
     virtual void SetTimerEnabled(TGameTimer timer, bool enabled) = 0;
 
     // The window's part of a game's end: the banner with message and verdict over the board, and the
@@ -72,9 +61,13 @@ public:
 
     // Whether a player's name has been given.
     virtual bool PlayerNameEmpty() const = 0;
-    // The new-player command: asks for the name in a modal dialog. It may pause and resume the clock
-    // through the controller's timer operations.
+    // The two modal dialogs: the name dialog, which asks for the player's name, and the hall of
+    // fame. The controller stops the clock around them.
     virtual void AskPlayerName() = 0;
+    virtual void ShowHallOfFame() = 0;
+    // A second after a game's end: shows the hall of fame with the result the end entered, when it
+    // made the table (a hall of fame already open shows it at once).
+    virtual void ShowEnteredResult() = 0;
     // Shows the exit question; true when the answer is yes.
     virtual bool ConfirmExit(const std::string& question) = 0;
     // Asks the main window to close; the close query then comes back to the controller.

@@ -501,15 +501,6 @@ void TForm1::OrvCoolBtn2Click(TObject*) {
     FGame->OrvCoolBtn2Click();
 }
 
-template <class TShow> void TForm1::WithClockPaused(TShow show) {
-    const bool clockRan = FGame->TimerRunning(gtTime);
-    FGame->StopTimer(gtTime);
-    show();
-    if (clockRan && !FGame->GameOver()) {
-        FGame->StartTimer(gtTime);
-    }
-}
-
 void TForm1::ConnectDialogs() {
     // The dialogs are created after this window, so they are tied to it when first needed.
     if (FDialogsConnected) {
@@ -522,16 +513,22 @@ void TForm1::ConnectDialogs() {
 }
 
 void TForm1::OrvCoolBtn3Click(TObject*) {
-    ConnectDialogs();
-    WithClockPaused([] { Form2->ShowModal(); });
+    FGame->OrvCoolBtn3Click();
 }
 
 void TForm1::OrvCoolBtn4Click(TObject*) {
+    FGame->OrvCoolBtn4Click();
+}
+
+void TForm1::ShowHallOfFame() {
     ConnectDialogs();
-    WithClockPaused([this] {
-        Form4->ShowModal();
-        Label9->SetCaption(FPlayerName);
-    });
+    Form2->ShowModal();
+}
+
+void TForm1::AskPlayerName() {
+    ConnectDialogs();
+    Form4->ShowModal();
+    Label9->SetCaption(FPlayerName);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -589,7 +586,10 @@ void TForm1::EndGame(const std::string& message) {
 }
 
 void TForm1::Timer1Timer(TObject*) {
-    FGame->StopTimer(gtTimer1);
+    FGame->Timer1Timer();
+}
+
+void TForm1::ShowEnteredResult() {
     if (FResultsTable.ResultRank() >= MaxResults) {
         return;
     }

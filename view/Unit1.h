@@ -134,7 +134,9 @@ private:
     void SetTimerEnabled(TGameTimer timer, bool enabled) override;
     void EndGame(const std::string& message) override;
     bool PlayerNameEmpty() const override { return FPlayerName.empty(); }
-    void AskPlayerName() override { OrvCoolBtn4Click(this); }
+    void AskPlayerName() override;
+    void ShowHallOfFame() override;
+    void ShowEnteredResult() override;
     bool ConfirmExit(const std::string& question) override;
     void CloseWindow() override { Close(); }
 
@@ -150,9 +152,6 @@ private:
     // Chooses the verdict and draws the banner; DrawBannerLines draws the last one again.
     void DrawBanner(const std::string& message);
     void DrawBannerLines();
-    // Runs a modal dialog with the game clock stopped, and lets the clock go on afterwards if it ran
-    // and the game has not ended meanwhile.
-    template <class TShow> void WithClockPaused(TShow show);
     void ConnectDialogs();
 
     std::unique_ptr<TGameController> FGame;

@@ -145,6 +145,53 @@ TEST_F(ControllerTest, StartingARunningTimerDoesNotRestartIt) {
     EXPECT_EQ(View.Starts[gtTime], 2);
 }
 
+TEST_F(ControllerTest, TheClockStandsStillWhileEitherDialogIsOpen) {
+    const struct {
+        const char* Name;
+        bool Running;
+        bool EndsMeanwhile;
+        bool RunsAfter;
+    } cases[] = {
+        {"a running clock goes on", true, false, true},
+        {"an idle clock stays idle", false, false, false},
+        {"a game that ends behind the dialog keeps its clock stopped", true, true, false},
+    };
+    for (const bool hallOfFame : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(hallOfFame ? "hall of fame: " : "name dialog: ") + c.Name);
+            TFakeGameView view;
+            view.PlayerName = "ИГРОК";
+            TGameController game(view);
+            if (c.Running) {
+                game.OrvCoolBtn1Click();
+            }
+            bool clockWhileOpen = true;
+            view.WhileDialogOpen = [&] {
+                clockWhileOpen = game.TimerRunning(gtTime) || view.Enabled[gtTime];
+                if (c.EndsMeanwhile) {
+                    game.EndGame(TGameController::GameOverMessage);
+                }
+            };
+            const std::int32_t startsBefore = view.Starts[gtTime];
+            hallOfFame ? game.OrvCoolBtn3Click() : game.OrvCoolBtn4Click();
+            EXPECT_FALSE(clockWhileOpen);
+            EXPECT_EQ(game.TimerRunning(gtTime), c.RunsAfter);
+            EXPECT_EQ(view.Enabled[gtTime], c.RunsAfter);
+            // A clock that goes on begins a full second again.
+            EXPECT_EQ(view.Starts[gtTime], startsBefore + (c.RunsAfter ? 1 : 0));
+        }
+    }
+}
+
+TEST_F(ControllerTest, TheOneShotAfterAnEndStopsItselfBeforeShowingTheEnteredResult) {
+    StartGame();
+    Game.EndGame(TGameController::GameOverMessage);
+    View.Log.clear();
+    Game.Timer1Timer();
+    EXPECT_EQ(View.Log, (TLog{"stop Timer1", "entered result"}));
+    EXPECT_FALSE(Game.TimerRunning(gtTimer1));
+}
+
 TEST_F(ControllerTest, EscapeAsksTheWindowToCloseAndTheCloseQueryAsksThePlayer) {
     for (std::uint16_t key : {13, 32, 65, 0x1B + 0x100}) {
         Game.FormKeyDown(key);

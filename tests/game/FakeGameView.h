@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ public:
     std::string PlayerName;
     std::string NameToGive = "ИГРОК"; // what the name dialog answers
     std::int32_t NameQuestions = 0;
+    std::int32_t HallOfFameShows = 0;
+    std::int32_t EnteredResultShows = 0;
+    // Runs while either modal dialog is open (a test looks at the ticks, or ends the game meanwhile).
+    std::function<void()> WhileDialogOpen;
     bool ExitAnswer = false;
     std::vector<std::string> ExitQuestions;
     std::int32_t CloseRequests = 0;
@@ -70,9 +75,22 @@ public:
     bool PlayerNameEmpty() const override { return PlayerName.empty(); }
     void AskPlayerName() override {
         ++NameQuestions;
+        if (WhileDialogOpen) {
+            WhileDialogOpen();
+        }
         if (!NameToGive.empty()) {
             PlayerName = NameToGive;
         }
+    }
+    void ShowHallOfFame() override {
+        ++HallOfFameShows;
+        if (WhileDialogOpen) {
+            WhileDialogOpen();
+        }
+    }
+    void ShowEnteredResult() override {
+        ++EnteredResultShows;
+        Log.push_back("entered result");
     }
     bool ConfirmExit(const std::string& question) override {
         ExitQuestions.push_back(question);

@@ -1,5 +1,6 @@
 // Whole games played through the controller on a virtual clock, checking the rules after every event.
 #include "tests/game/FakeGameView.h"
+#include "tests/game/TickLengths.h"
 
 #include "game/GameController.h"
 #include "game/SeededRandom.h"
@@ -35,7 +36,7 @@ public:
 
     void SetTimerEnabled(TGameTimer timer, bool enabled) override {
         TFakeGameView::SetTimerEnabled(timer, enabled);
-        Due[timer] = enabled ? std::optional<std::int64_t>(Now + TimerIntervalMs(timer)) : std::nullopt;
+        Due[timer] = enabled ? std::optional<std::int64_t>(Now + TickLengthMs(timer)) : std::nullopt;
     }
 };
 
@@ -117,13 +118,13 @@ private:
         case gtTime:
             Game->TimeTimer();
             break;
-        case gtTimer1: // the window's one-shot handler stops it before opening the hall of fame
-            Game->StopTimer(gtTimer1);
+        case gtTimer1:
+            Game->Timer1Timer();
             break;
         }
         // A tick that was neither stopped nor restarted by its handler keeps its period.
         if (View.Due[timer] && View.Starts[timer] == startsBefore) {
-            View.Due[timer] = due + TimerIntervalMs(timer);
+            View.Due[timer] = due + TickLengthMs(timer);
         }
     }
 

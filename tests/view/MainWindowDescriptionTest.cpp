@@ -3,6 +3,8 @@
 // layout gives; and every indicator text drawn whole inside its label as the description places it.
 #include "tests/view/MainWindowFixture.h"
 
+#include "tests/game/TickLengths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -78,13 +80,16 @@ TEST_F(MainWindowDescriptionTest, TheWindowItsPanelPaintBoxAndTimers) {
     EXPECT_EQ(Form1->PB->Parent(), Form1);
     EXPECT_TRUE(Form1->PB->OnPaint && Form1->PB->OnMouseDown && Form1->PB->OnDblClick);
 
+    // The description alone holds the periods; they are the tick lengths the game counts on.
     const struct {
         TTimer* Timer;
-        unsigned Interval;
-    } timers[] = {
-        {Form1->GoDownTimer, 5}, {Form1->Time, 1000}, {Form1->Timer1, 1000}, {Form1->SelTimer, 500}};
+        TGameTimer Tick;
+    } timers[] = {{Form1->GoDownTimer, gtGoDownTimer},
+                  {Form1->Time, gtTime},
+                  {Form1->Timer1, gtTimer1},
+                  {Form1->SelTimer, gtSelTimer}};
     for (const auto& t : timers) {
-        EXPECT_EQ(t.Timer->Interval(), t.Interval) << t.Timer->Name();
+        EXPECT_EQ(t.Timer->Interval(), static_cast<unsigned>(TickLengthMs(t.Tick))) << t.Timer->Name();
         EXPECT_FALSE(t.Timer->Enabled()) << t.Timer->Name();
         EXPECT_TRUE(t.Timer->OnTimer) << t.Timer->Name();
     }
