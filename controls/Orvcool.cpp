@@ -241,9 +241,8 @@ void TOrvCoolBtn::BuildFillBitmap() {
 
 // ---- Mouse ----
 
-void TOrvCoolBtn::WMMouseMove(TWMMouse& message) {
-    const bool inside =
-        message.XPos >= 0 && message.XPos <= Width() && message.YPos >= 0 && message.YPos <= Height();
+void TOrvCoolBtn::WMMouseMove(const TMouseInput& input) {
+    const bool inside = input.X >= 0 && input.X <= Width() && input.Y >= 0 && input.Y <= Height();
     const bool hot = MouseCapture();
     if (inside == hot) return;
     SetMouseCapture(inside);
@@ -252,17 +251,17 @@ void TOrvCoolBtn::WMMouseMove(TWMMouse& message) {
     // Not passed on: the inherited mouse-move handling and OnMouseMove never run.
 }
 
-void TOrvCoolBtn::WMLButtonDown(TWMMouse& message) {
+void TOrvCoolBtn::WMLButtonDown(const TMouseInput& input) {
     // A button disabled while it holds the capture still receives the mouse until the pointer
     // leaves; it takes no press.
     if (!Enabled()) return;
-    TSpeedButton::WMLButtonDown(message);
+    TSpeedButton::WMLButtonDown(input);
     FPressed = true;
     Repaint();
 }
 
-void TOrvCoolBtn::WMLButtonUp(TWMMouse& message) {
-    TSpeedButton::WMLButtonUp(message);
+void TOrvCoolBtn::WMLButtonUp(const TMouseInput& input) {
+    TSpeedButton::WMLButtonUp(input);
     FPressed = false;
     Repaint();
     // A disabled button shows its release but clicks nothing.

@@ -105,9 +105,9 @@ public:
     void BuildFillBitmap();
     void FireClick();
 
-    void WMMouseMove(TWMMouse& message) override;
-    void WMLButtonDown(TWMMouse& message) override;
-    void WMLButtonUp(TWMMouse& message) override;
+    void WMMouseMove(const TMouseInput& input) override;
+    void WMLButtonDown(const TMouseInput& input) override;
+    void WMLButtonUp(const TMouseInput& input) override;
     // The capture went to a modal window: no longer hot nor pressed, and drawn so at once.
     void CancelMode() override;
 

@@ -40,28 +40,6 @@ extern "C" void OnTerminationSignal(int signal) {
     errno = savedErrno;
 }
 
-unsigned DownMessage(TMouseButton button, bool dbl) {
-    switch (button) {
-    case mbLeft:
-        return dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-    case mbRight:
-        return dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
-    default:
-        return dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
-    }
-}
-
-unsigned UpMessage(TMouseButton button) {
-    switch (button) {
-    case mbLeft:
-        return WM_LBUTTONUP;
-    case mbRight:
-        return WM_RBUTTONUP;
-    default:
-        return WM_MBUTTONUP;
-    }
-}
-
 TShiftState ButtonBit(TMouseButton button) {
     switch (button) {
     case mbLeft:
@@ -350,40 +328,36 @@ void TApplication::DispatchMouse(const TBackendEvent& event, TForm& form) {
     if (event.Kind == bekMouseDown) FButtons |= ButtonBit(event.Button);
     if (event.Kind == bekMouseUp) FButtons &= ~ButtonBit(event.Button);
     if (!AcceptsInput(form)) return;
-    TShiftState shift = event.Shift | FModifiers | FButtons;
+    // Only a control holding the capture must hear that the pointer has gone.
+    if (event.Kind == bekMouseLeave && FCaptureControl == nullptr) return;
 
-    int x = event.X;
-    int y = event.Y;
-    TWMMouse message;
-    switch (event.Kind) {
-    case bekMouseDown: {
-        TClock::TTime now = Clock().Now();
-        int slackX = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
-        int slackY = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
-        // The second press of a pair is a double-click; the press after it starts a new pair.
-        bool dbl = FLastPress.Valid && !FLastPress.WasDouble && FLastPress.Window == &form &&
-                   FLastPress.Button == event.Button &&
-                   now - FLastPress.Time <= std::chrono::milliseconds(DoubleClickTime) &&
-                   std::abs(x - FLastPress.X) <= slackX && std::abs(y - FLastPress.Y) <= slackY;
-        FLastPress = TLastPress{&form, event.Button, now, x, y, dbl, true};
-        message.Msg = DownMessage(event.Button, dbl);
-        break;
-    }
-    case bekMouseUp:
-        message.Msg = UpMessage(event.Button);
-        break;
-    case bekMouseLeave:
-        // Only a control holding the capture must hear that the pointer has gone.
-        if (FCaptureControl == nullptr) return;
-        x = -1;
-        y = -1;
-        message.Msg = WM_MOUSEMOVE;
-        break;
-    default:
-        message.Msg = WM_MOUSEMOVE;
-        break;
-    }
+    TMouseInput input;
+    input.Action = event.Kind == bekMouseDown ? maDown : event.Kind == bekMouseUp ? maUp : maMove;
+    input.Button = event.Button;
+    input.DoubleClick = event.Kind == bekMouseDown && RecordPress(event, form);
+    input.Shift = event.Shift | FModifiers | FButtons;
+    TPoint at = event.Kind == bekMouseLeave ? TPoint{-1, -1} : TPoint{event.X, event.Y};
+    TControl& target = MouseTarget(form, at);
+    const TPoint origin = target.FormOrigin();
+    input.X = at.X - origin.X;
+    input.Y = at.Y - origin.Y;
+    target.MouseInput(input);
+}
 
+bool TApplication::RecordPress(const TBackendEvent& event, TForm& form) {
+    const TClock::TTime now = Clock().Now();
+    const int slackX = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
+    const int slackY = GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    // The second press of a pair is a double-click; the press after it starts a new pair.
+    const bool dbl = FLastPress.Valid && !FLastPress.WasDouble && FLastPress.Window == &form &&
+                     FLastPress.Button == event.Button &&
+                     now - FLastPress.Time <= std::chrono::milliseconds(DoubleClickTime) &&
+                     std::abs(event.X - FLastPress.X) <= slackX && std::abs(event.Y - FLastPress.Y) <= slackY;
+    FLastPress = TLastPress{&form, event.Button, now, event.X, event.Y, dbl, true};
+    return dbl;
+}
+
+TControl& TApplication::MouseTarget(TForm& form, TPoint& at) {
     TControl* target = FCaptureControl;
     if (target != nullptr && target->ParentForm() != &form) {
         // Captured by a control of another window: translate through the screen.
@@ -393,17 +367,10 @@ void TApplication::DispatchMouse(const TBackendEvent& event, TForm& form) {
             target = nullptr;
         } else {
             // Client areas stand where their windows do (the backends place them so).
-            x += form.Left() - other->Left();
-            y += form.Top() - other->Top();
+            at.X += form.Left() - other->Left();
+            at.Y += form.Top() - other->Top();
         }
     }
-    if (target == nullptr) {
-        target = form.ControlAtPos(x, y, false);
-        if (target == nullptr) target = &form;
-    }
-    TPoint origin = target->FormOrigin();
-    message.XPos = x - origin.X;
-    message.YPos = y - origin.Y;
-    message.Keys = shift;
-    target->MouseMessage(message);
+    if (target == nullptr) target = form.ControlAtPos(at.X, at.Y, false);
+    return target != nullptr ? *target : form;
 }

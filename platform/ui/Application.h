@@ -103,7 +103,14 @@ private:
     void FireTimers();
     void PaintAndPresent();
     std::optional<TClock::TTime> NextTimerDue() const;
+    // A mouse event of the backend, made a TMouseInput for the control it goes to.
     void DispatchMouse(const TBackendEvent& event, TForm& form);
+    // Remembers a press; true when it is the second press of a pair, a double-click.
+    bool RecordPress(const TBackendEvent& event, TForm& form);
+    // The control that takes a mouse event at `at`, form coordinates: the one holding the capture,
+    // else the topmost under the pointer, else the form. A capture in another window moves `at`
+    // into that window's coordinates.
+    TControl& MouseTarget(TForm& form, TPoint& at);
     bool AcceptsInput(const TForm& form) const;
 
     std::unique_ptr<TBackend> FBackend;

@@ -292,78 +292,51 @@ TControl* TControl::ControlAtPos(int x, int y, bool) {
     return ClientRect().Contains(x, y) ? this : nullptr;
 }
 
-void TControl::MouseMessage(TWMMouse& message) {
-    auto button = [&](TMouseButton b, bool down, bool dbl) {
-        if (down) {
-            MouseDown(b, message.Keys | (dbl ? ssDouble : 0u), message.XPos, message.YPos);
+void TControl::MouseInput(const TMouseInput& input) {
+    const bool doubleClicks = (ControlStyle & csDoubleClicks) != 0;
+    if (input.Action == maMove) {
+        WMMouseMove(input);
+    } else if (input.Button != mbLeft) {
+        if (input.Action == maDown) {
+            const bool dbl = input.DoubleClick && doubleClicks;
+            MouseDown(input.Button, input.Shift | (dbl ? ssDouble : 0u), input.X, input.Y);
         } else {
-            MouseUp(b, message.Keys, message.XPos, message.YPos);
+            MouseUp(input.Button, input.Shift, input.X, input.Y);
         }
-    };
-    switch (message.Msg) {
-    case WM_MOUSEMOVE:
-        WMMouseMove(message);
-        break;
-    case WM_LBUTTONDOWN:
-        WMLButtonDown(message);
-        break;
-    case WM_LBUTTONUP:
-        WMLButtonUp(message);
-        break;
-    case WM_LBUTTONDBLCLK:
-        if ((ControlStyle & csDoubleClicks) != 0) {
-            WMLButtonDblClk(message);
-        } else {
-            message.Msg = WM_LBUTTONDOWN;
-            WMLButtonDown(message);
-        }
-        break;
-    case WM_RBUTTONDOWN:
-        button(mbRight, true, false);
-        break;
-    case WM_RBUTTONDBLCLK:
-        button(mbRight, true, (ControlStyle & csDoubleClicks) != 0);
-        break;
-    case WM_RBUTTONUP:
-        button(mbRight, false, false);
-        break;
-    case WM_MBUTTONDOWN:
-        button(mbMiddle, true, false);
-        break;
-    case WM_MBUTTONDBLCLK:
-        button(mbMiddle, true, (ControlStyle & csDoubleClicks) != 0);
-        break;
-    case WM_MBUTTONUP:
-        button(mbMiddle, false, false);
-        break;
-    default:
-        break;
+    } else if (input.Action == maUp) {
+        WMLButtonUp(input);
+    } else if (input.DoubleClick && doubleClicks) {
+        WMLButtonDblClk(input);
+    } else {
+        TMouseInput press = input;
+        press.DoubleClick = false;
+        WMLButtonDown(press);
     }
 }
 
-void TControl::WMMouseMove(TWMMouse& message) {
-    MouseMove(message.Keys, message.XPos, message.YPos);
+void TControl::WMMouseMove(const TMouseInput& input) {
+    MouseMove(input.Shift, input.X, input.Y);
 }
 
-void TControl::WMLButtonDown(TWMMouse& message) {
+void TControl::WMLButtonDown(const TMouseInput& input) {
     if ((ControlStyle & csCaptureMouse) != 0) SetMouseCapture(true);
     if ((ControlStyle & csClickEvents) != 0) FClicked = true;
-    MouseDown(mbLeft, message.Keys, message.XPos, message.YPos);
+    MouseDown(mbLeft, input.Shift, input.X, input.Y);
 }
 
-void TControl::WMLButtonUp(TWMMouse& message) {
+void TControl::WMLButtonUp(const TMouseInput& input) {
     if ((ControlStyle & csCaptureMouse) != 0) SetMouseCapture(false);
     if (FClicked) {
         FClicked = false;
-        if (ClientRect().Contains(message.XPos, message.YPos)) Click();
+        if (ClientRect().Contains(input.X, input.Y)) Click();
     }
-    MouseUp(mbLeft, message.Keys, message.XPos, message.YPos);
+    MouseUp(mbLeft, input.Shift, input.X, input.Y);
 }
 
-void TControl::WMLButtonDblClk(TWMMouse& message) {
+void TControl::WMLButtonDblClk(const TMouseInput& input) {
     if ((ControlStyle & csCaptureMouse) != 0) SetMouseCapture(true);
     if ((ControlStyle & csClickEvents) != 0) DblClick();
-    MouseDown(mbLeft, message.Keys | ssDouble, message.XPos, message.YPos);
+    MouseDown(mbLeft, input.Shift | ssDouble, input.X, input.Y);
 }
 
 void TControl::Click() {

@@ -31,25 +31,20 @@ enum TControlStyleItem : unsigned {
     csAcceptsControls = 1u << 4,
 };
 
-// Window message numbers of the mouse, as the handlers below are named after them.
-constexpr unsigned WM_MOUSEMOVE = 0x0200;
-constexpr unsigned WM_LBUTTONDOWN = 0x0201;
-constexpr unsigned WM_LBUTTONUP = 0x0202;
-constexpr unsigned WM_LBUTTONDBLCLK = 0x0203;
-constexpr unsigned WM_RBUTTONDOWN = 0x0204;
-constexpr unsigned WM_RBUTTONUP = 0x0205;
-constexpr unsigned WM_RBUTTONDBLCLK = 0x0206;
-constexpr unsigned WM_MBUTTONDOWN = 0x0207;
-constexpr unsigned WM_MBUTTONUP = 0x0208;
-constexpr unsigned WM_MBUTTONDBLCLK = 0x0209;
+// What a mouse event did.
+enum TMouseAction : std::uint8_t { maMove, maDown, maUp };
 
-// A mouse message: the position in the receiving control's coordinates (outside its bounds while it
-// holds the capture) and the keys and buttons held.
-struct TWMMouse {
-    unsigned Msg = WM_MOUSEMOVE;
-    int XPos = 0;
-    int YPos = 0;
-    TShiftState Keys = 0;
+// A mouse event as the application hands it to a control: the action, the button of a press or a
+// release, whether a press is the second of a pair (a double-click), the position in the receiving
+// control's coordinates (outside its bounds while it holds the capture) and the keys and buttons
+// held.
+struct TMouseInput {
+    TMouseAction Action = maMove;
+    TMouseButton Button = mbLeft;
+    bool DoubleClick = false;
+    int X = 0;
+    int Y = 0;
+    TShiftState Shift = 0;
 };
 
 using TMouseEvent =
@@ -142,14 +137,17 @@ public:
     TMouseMoveEvent OnMouseMove;
     TNotifyEvent OnResize;
 
-    // The mouse messages as the form routes them. The defaults do what every control does (capture,
-    // click, events); a control replaces or extends them and calls these for the common part.
-    virtual void WMMouseMove(TWMMouse& message);
-    virtual void WMLButtonDown(TWMMouse& message);
-    virtual void WMLButtonUp(TWMMouse& message);
-    virtual void WMLButtonDblClk(TWMMouse& message);
-    // Any mouse message, dispatched to the handlers above (right and middle buttons handled here).
-    void MouseMessage(TWMMouse& message);
+    // A mouse event as the application routes it: a move, and the left button's press, release and
+    // double-click go to the handlers below, named after the window messages they stand for; a
+    // right or middle press or release goes straight to MouseDown or MouseUp. A double-click reaches
+    // a control without csDoubleClicks as a plain press.
+    void MouseInput(const TMouseInput& input);
+    // The defaults do what every control does (capture, click, events); a control replaces or
+    // extends them and calls these for the common part.
+    virtual void WMMouseMove(const TMouseInput& input);
+    virtual void WMLButtonDown(const TMouseInput& input);
+    virtual void WMLButtonUp(const TMouseInput& input);
+    virtual void WMLButtonDblClk(const TMouseInput& input);
     // Told when the mouse capture is taken from the control because a modal window opened: it gives
     // up any gesture under way and looks as it does without the mouse.
     virtual void CancelMode() {}

@@ -89,10 +89,10 @@ void TSpeedButton::Click() {
     TControl::Click();
 }
 
-void TSpeedButton::WMLButtonDblClk(TWMMouse& message) {
+void TSpeedButton::WMLButtonDblClk(const TMouseInput& input) {
     SetMouseCapture(true);
     DblClick();
-    MouseDown(mbLeft, message.Keys | ssDouble, message.XPos, message.YPos);
+    MouseDown(mbLeft, input.Shift | ssDouble, input.X, input.Y);
 }
 
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

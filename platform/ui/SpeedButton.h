@@ -42,7 +42,7 @@ public:
     // Raises OnClick (as a release over the button does).
     void Click() override;
     // A double-click takes the capture and raises OnDblClick, then the press handling runs.
-    void WMLButtonDblClk(TWMMouse& message) override;
+    void WMLButtonDblClk(const TMouseInput& input) override;
 
 protected:
     void Paint() override;

@@ -106,11 +106,10 @@ TEST_F(ButtonMouseTest, InsideIncludesTheRightAndBottomEdges) {
         // Start hot, then move to the point while holding the capture.
         kit.Move(form, X(5), Y(5)).Run();
         ASSERT_TRUE(btn->Hot());
-        TWMMouse message;
-        message.Msg = WM_MOUSEMOVE;
-        message.XPos = c.X;
-        message.YPos = c.Y;
-        btn->MouseMessage(message);
+        TMouseInput move;
+        move.X = c.X;
+        move.Y = c.Y;
+        btn->MouseInput(move);
         EXPECT_EQ(btn->Hot(), c.Inside) << c.X << "," << c.Y;
         btn->SetMouseCapture(false);
     }
