@@ -25,16 +25,6 @@
 TForm2* Form2 = nullptr;
 
 namespace {
-// The dialog's own classes, made known to descriptions once, before the first one is read.
-void RegisterUnit2Classes() {
-    static const bool registered = [] {
-        RegisterOrvcoolClasses(TClassRegistry::Global());
-        TClassRegistry::Global().RegisterClass<TForm2>("TForm2", "TForm");
-        return true;
-    }();
-    (void)registered;
-}
-
 struct TRowStyle {
     int Height;   // cell height in pixels
     TColor Color; // of the second pass
@@ -58,7 +48,10 @@ std::string TimeText(int seconds) {
 } // namespace
 
 TForm2::TForm2(TComponent* owner) : TForm(owner) {
-    RegisterUnit2Classes();
+    RegisterOnce([](TClassRegistry& registry) {
+        RegisterOrvcoolClasses(registry);
+        registry.RegisterClass<TForm2>("TForm2", "TForm");
+    });
     TFormBindings bindings;
     bindings.Handler("FormKeyDown", this, &TForm2::FormKeyDown)
         .Handler("PBPaint", this, &TForm2::PBPaint)
@@ -70,7 +63,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
         .Field("OrvCoolBtn1", OrvCoolBtn1)
         .Field("PB", PB)
         .Field("OrvCoolBtn2", OrvCoolBtn2);
-    TFormReader().SetResolver(FindAsset).Read(*this, "Unit2.dfm", bindings);
+    ReadForm(*this, "Unit2.dfm", bindings, FindAsset);
     // The emblem is shipped as one 8-bit picture for both windows; the dialog shows it true-colour.
     Image2->Picture().SetPixelFormat(pf24bit);
 }

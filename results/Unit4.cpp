@@ -15,16 +15,6 @@
 TForm4* Form4 = nullptr;
 
 namespace {
-// The dialog's own classes, made known to descriptions once, before the first one is read.
-void RegisterUnit4Classes() {
-    static const bool registered = [] {
-        RegisterOrvcoolClasses(TClassRegistry::Global());
-        TClassRegistry::Global().RegisterClass<TForm4>("TForm4", "TForm");
-        return true;
-    }();
-    (void)registered;
-}
-
 std::string AsciiUpperCase(std::string text) {
     for (char& c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -34,7 +24,10 @@ std::string AsciiUpperCase(std::string text) {
 } // namespace
 
 TForm4::TForm4(TComponent* owner) : TForm(owner) {
-    RegisterUnit4Classes();
+    RegisterOnce([](TClassRegistry& registry) {
+        RegisterOrvcoolClasses(registry);
+        registry.RegisterClass<TForm4>("TForm4", "TForm");
+    });
     TFormBindings bindings;
     bindings.Handler("FormActivate", this, &TForm4::FormActivate)
         .Handler("Edit1Change", this, &TForm4::Edit1Change)
@@ -43,7 +36,7 @@ TForm4::TForm4(TComponent* owner) : TForm(owner) {
         .Field("Label1", Label1)
         .Field("Edit1", Edit1)
         .Field("OrvCoolBtn1", OrvCoolBtn1);
-    TFormReader().SetResolver(FindAsset).Read(*this, "Unit4.dfm", bindings);
+    ReadForm(*this, "Unit4.dfm", bindings, FindAsset);
 }
 
 TForm4::~TForm4() {

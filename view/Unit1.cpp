@@ -25,15 +25,6 @@ TForm1* Form1 = nullptr;
 std::function<std::string()> TForm1::ProgramFolder = [] { return ExtractFilePath(ProgramFilePath()); };
 
 namespace {
-void RegisterForm1Classes() {
-    static const bool registered = [] {
-        RegisterOrvcoolClasses(TClassRegistry::Global());
-        TClassRegistry::Global().RegisterClass<TForm1>("TForm1", "TForm");
-        return true;
-    }();
-    (void)registered;
-}
-
 // The end banner: the message at 72 points and the verdict at 54, bold, in the window's font.
 constexpr int MessagePoints = 72;
 constexpr int VerdictPoints = 54;
@@ -41,7 +32,10 @@ constexpr int VerdictPoints = 54;
 
 TForm1::TForm1(TComponent* owner)
     : TForm(owner), FGame(std::make_unique<TGameController>(static_cast<TGameView&>(*this))) {
-    RegisterForm1Classes();
+    RegisterOnce([](TClassRegistry& registry) {
+        RegisterOrvcoolClasses(registry);
+        registry.RegisterClass<TForm1>("TForm1", "TForm");
+    });
     TFormBindings bindings;
     bindings.Handler("FormCreate", this, &TForm1::FormCreate)
         .Handler("FormDestroy", this, &TForm1::FormDestroy)

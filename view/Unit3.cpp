@@ -6,18 +6,8 @@
 
 #include <cassert>
 
-namespace {
-void RegisterForm3Class() {
-    static const bool registered = [] {
-        TClassRegistry::Global().RegisterClass<TForm3>("TForm3", "TForm");
-        return true;
-    }();
-    (void)registered;
-}
-} // namespace
-
 TForm3::TForm3(TComponent* owner) : TForm(owner) {
-    RegisterForm3Class();
+    RegisterOnce([](TClassRegistry& registry) { registry.RegisterClass<TForm3>("TForm3", "TForm"); });
     TFormBindings bindings;
     bindings.Field("Image1", Image1)
         .Field("Image2", Image2)

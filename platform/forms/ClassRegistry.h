@@ -406,6 +406,15 @@ private:
     std::vector<TEntry> FClasses;
 };
 
+// Runs `registration` on the global registry once in the program's life, however often it is called:
+// a form's constructor hands it the registration of the classes its description names, so they are
+// known before the first description is read. Each call site passes a lambda of its own type and so
+// has a flag of its own; the first call runs under the language's guard for static initialisation.
+template <class TRegistration> void RegisterOnce(TRegistration registration) {
+    static const bool registered = (registration(TClassRegistry::Global()), true);
+    (void)registered;
+}
+
 // Names the reader met for values a live component cannot give back (the file of a picture, the
 // handler bound to an event), kept for the writer beside the components of `root`.
 void RememberStoredName(TComponent& root, TComponent& component, const std::string& property,

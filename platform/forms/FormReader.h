@@ -19,7 +19,7 @@
 //
 //     TFormBindings bindings;
 //     bindings.Handler("PBMouseDown", this, &TForm1::PBMouseDown).Field("PB", PB);
-//     ReadForm(*this, "Unit1.dfm", bindings);
+//     ReadForm(*this, "Unit1.dfm", bindings, FindAsset);
 //
 // A handler fits an event when its parameters are the event's (TNotifyEvent: TObject* Sender).
 class TFormBindings {
@@ -99,7 +99,8 @@ private:
     TFileResolver FResolver;
 };
 
-// Reads `fileName`, found through `resolver`, into `root` with the global registry.
+// Reads `fileName`, found through `resolver`, into `root` with the global registry: the one way the
+// program's forms read their descriptions (TFormReader itself serves a registry of one's own).
 void ReadForm(TComponent& root, std::string_view fileName, const TFormBindings& bindings,
               const TFileResolver& resolver);
 

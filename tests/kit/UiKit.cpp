@@ -5,6 +5,8 @@
 #include "platform/ui/Form.h"
 
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 TUiKit::TUiKit() {
     auto backend = std::make_unique<THeadlessBackend>();
@@ -22,43 +24,56 @@ void TUiKit::Finish() {
     FApplication.reset();
 }
 
-TUiKit& TUiKit::Push(TBackendEventKind kind, TForm* form, int x, int y) {
-    TBackendEvent e;
-    e.Kind = kind;
-    e.Window = form;
-    e.X = x;
-    e.Y = y;
-    FBackend->PushEvent(e);
+namespace {
+// The kit's one way to make an event: its kind and window, then what that kind carries.
+struct TScriptEvent : TBackendEvent {
+    TScriptEvent(TBackendEventKind kind, TForm* form) {
+        Kind = kind;
+        Window = form;
+    }
+    TScriptEvent& At(int x, int y) {
+        X = x;
+        Y = y;
+        return *this;
+    }
+    TScriptEvent& With(TMouseButton button, TShiftState shift) {
+        Button = button;
+        Shift = shift;
+        return *this;
+    }
+    TScriptEvent& With(WORD key, TShiftState shift) {
+        Key = key;
+        Shift = shift;
+        return *this;
+    }
+    TScriptEvent& With(std::string text) {
+        Text = std::move(text);
+        return *this;
+    }
+    TScriptEvent& Sized(int width, int height) {
+        Width = width;
+        Height = height;
+        return *this;
+    }
+};
+} // namespace
+
+TUiKit& TUiKit::Push(const TBackendEvent& event) {
+    FBackend->PushEvent(event);
     return *this;
 }
 
 TUiKit& TUiKit::Move(TForm* form, int x, int y) {
-    return Push(bekMouseMove, form, x, y);
+    return Push(TScriptEvent(bekMouseMove, form).At(x, y));
 }
 
 TUiKit& TUiKit::Press(TForm* form, int x, int y, TMouseButton button, TShiftState shift) {
     Move(form, x, y);
-    TBackendEvent e;
-    e.Kind = bekMouseDown;
-    e.Window = form;
-    e.X = x;
-    e.Y = y;
-    e.Button = button;
-    e.Shift = shift;
-    FBackend->PushEvent(e);
-    return *this;
+    return Push(TScriptEvent(bekMouseDown, form).At(x, y).With(button, shift));
 }
 
 TUiKit& TUiKit::Release(TForm* form, int x, int y, TMouseButton button, TShiftState shift) {
-    TBackendEvent e;
-    e.Kind = bekMouseUp;
-    e.Window = form;
-    e.X = x;
-    e.Y = y;
-    e.Button = button;
-    e.Shift = shift;
-    FBackend->PushEvent(e);
-    return *this;
+    return Push(TScriptEvent(bekMouseUp, form).At(x, y).With(button, shift));
 }
 
 TUiKit& TUiKit::Click(TForm* form, int x, int y, TMouseButton button) {
@@ -72,7 +87,7 @@ TUiKit& TUiKit::DoubleClick(TForm* form, int x, int y) {
 }
 
 TUiKit& TUiKit::Leave(TForm* form) {
-    return Push(bekMouseLeave, form);
+    return Push(TScriptEvent(bekMouseLeave, form));
 }
 
 TUiKit& TUiKit::Click(TControl& control) {
@@ -93,23 +108,11 @@ TUiKit& TUiKit::ClickOn(const std::string& controlName) {
 }
 
 TUiKit& TUiKit::KeyDown(TForm* form, WORD key, TShiftState shift) {
-    TBackendEvent e;
-    e.Kind = bekKeyDown;
-    e.Window = form;
-    e.Key = key;
-    e.Shift = shift;
-    FBackend->PushEvent(e);
-    return *this;
+    return Push(TScriptEvent(bekKeyDown, form).With(key, shift));
 }
 
 TUiKit& TUiKit::KeyUp(TForm* form, WORD key, TShiftState shift) {
-    TBackendEvent e;
-    e.Kind = bekKeyUp;
-    e.Window = form;
-    e.Key = key;
-    e.Shift = shift;
-    FBackend->PushEvent(e);
-    return *this;
+    return Push(TScriptEvent(bekKeyUp, form).With(key, shift));
 }
 
 TUiKit& TUiKit::Key(TForm* form, WORD key, TShiftState shift) {
@@ -118,30 +121,19 @@ TUiKit& TUiKit::Key(TForm* form, WORD key, TShiftState shift) {
 }
 
 TUiKit& TUiKit::Type(TForm* form, const std::string& utf8) {
-    TBackendEvent e;
-    e.Kind = bekText;
-    e.Window = form;
-    e.Text = utf8;
-    FBackend->PushEvent(e);
-    return *this;
+    return Push(TScriptEvent(bekText, form).With(utf8));
 }
 
 TUiKit& TUiKit::CloseBox(TForm* form) {
-    return Push(bekClose, form);
+    return Push(TScriptEvent(bekClose, form));
 }
 
 TUiKit& TUiKit::Resize(TForm* form, int clientWidth, int clientHeight) {
-    TBackendEvent e;
-    e.Kind = bekResize;
-    e.Window = form;
-    e.Width = clientWidth;
-    e.Height = clientHeight;
-    FBackend->PushEvent(e);
-    return *this;
+    return Push(TScriptEvent(bekResize, form).Sized(clientWidth, clientHeight));
 }
 
 TUiKit& TUiKit::Quit() {
-    return Push(bekQuit, nullptr);
+    return Push(TScriptEvent(bekQuit, nullptr));
 }
 
 TUiKit& TUiKit::Advance(std::chrono::milliseconds duration) {

@@ -78,7 +78,7 @@ public:
     std::chrono::milliseconds Now();
 
 private:
-    TUiKit& Push(TBackendEventKind kind, TForm* form, int x = 0, int y = 0);
+    TUiKit& Push(const TBackendEvent& event);
 
     THeadlessBackend* FBackend = nullptr;
     std::unique_ptr<TApplication> FApplication;

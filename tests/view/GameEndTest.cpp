@@ -208,14 +208,7 @@ TEST_F(GameEndTest, ABoardWithoutAMoveEndsTheGame) {
     EXPECT_EQ(Form1->Game().Score(), 2);
     ExpectBanner("Игра окончена", "Лучший результат !!!");
     // A real repaint (after a resize) shows the board again where the banner was.
-    TBackendEvent resize;
-    resize.Kind = bekResize;
-    resize.Window = Form1;
-    resize.Width = 1000;
-    resize.Height = 720;
-    kit.Advance(1000).Key(nullptr, VK_ESCAPE);
-    kit.Backend().PushEvent(resize);
-    kit.Run();
+    kit.Advance(1000).Key(nullptr, VK_ESCAPE).Resize(Form1, 1000, 720).Run();
     const TRect r = Form1->CellRect(8, 8);
     EXPECT_EQ(Screen(r.Left + 1, r.Top + 1), In565(TBoard::KindColours[Form1->Game().Board().KindAt(8, 8)]));
 }

@@ -400,13 +400,7 @@ TEST_F(MainWindowTest, AResizeAfterColumnsClosedKeepsTheBoardInsideThePaintBox) 
     kit.DoubleClick(Form1, CellX(1), CellY(1)).Advance(100).Run();
     ASSERT_EQ(Form1->Game().Board().ColCount(), 14);
     for (const auto& [w, h] : {std::pair{900, 600}, std::pair{1400, 900}, std::pair{1000, 700}}) {
-        TBackendEvent resize;
-        resize.Kind = bekResize;
-        resize.Window = Form1;
-        resize.Width = w;
-        resize.Height = h;
-        kit.Backend().PushEvent(resize);
-        kit.Run();
+        kit.Resize(Form1, w, h).Run();
         EXPECT_EQ(Form1->PB->Width(), Form1->CellWidth() * 14 + 2);
         EXPECT_GE(Form1->CellRect(1, 1).Left, 1);
         EXPECT_LE(Form1->CellRect(14, 1).Right, Form1->PB->ClientWidth() - 1);
@@ -462,20 +456,11 @@ TEST_F(MainWindowTest, AWindowForcedBelowItsMinimumNeitherDrawsNorTakesClicksWit
     StartAndName();
     NewGame();
     // A window manager may still force a size the window did not ask for: cells of 0 pixels.
-    TBackendEvent resize;
-    resize.Kind = bekResize;
-    resize.Window = Form1;
-    resize.Width = 14;
-    resize.Height = 130;
-    kit.Backend().PushEvent(resize);
-    kit.Click(Form1, 5, 124).Advance(600).Run();
+    kit.Resize(Form1, 14, 130).Click(Form1, 5, 124).Advance(600).Run();
     EXPECT_EQ(Form1->CellWidth(), 0);
     EXPECT_TRUE(Form1->Game().Selection().Empty());
     // Back to a playable size, the board is whole again.
-    resize.Width = 1000;
-    resize.Height = 700;
-    kit.Backend().PushEvent(resize);
-    kit.Run();
+    kit.Resize(Form1, 1000, 700).Run();
     EXPECT_EQ(Form1->CellWidth(), 66);
     ExpectBoardAsDrawn();
 }
