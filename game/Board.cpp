@@ -1,4 +1,6 @@
-// The board the game is played on.
+// The board as a fixed array of cells, column-major, with the live width and height beside it; reads
+// outside the live area answer 0, so the searches need no edge tests. A deal reseeds the random source
+// from the clock and draws column by column, bottom up, so one seed always deals one board.
 #include "game/Board.h"
 
 #include "game/SeededRandom.h"

@@ -1,4 +1,8 @@
-// The game controller.
+// The controller as a set of small operations, each the whole reaction to one event: it changes the
+// state, then asks the view to draw exactly what changed. The group search is a depth-first visit
+// (below, left, right, above), so the selection keeps the order the blink and the removal draw in.
+// Settling moves only the highest level with a hole, one tick at a time, then closes the leftmost
+// empty column; the game ends when a tick finds nothing to move and no pair left.
 #include "game/GameController.h"
 
 #include <cstdio>

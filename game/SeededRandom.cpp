@@ -1,4 +1,5 @@
-// The game's own pseudo-random generator.
+// A SplitMix64 sequence: a Weyl step and two multiply-xorshift rounds, integer arithmetic only, so
+// every compiler gives the same numbers; draws below a range reject the biased top of the 64 bits.
 #include "game/SeededRandom.h"
 
 #include <cassert>

@@ -1,4 +1,5 @@
-// The selected group.
+// A fixed array of byte-sized cells in the order they were appended: a group never holds more cells
+// than the board, so nothing is allocated while a game runs; membership is a linear scan.
 #include "game/Selection.h"
 
 #include <cassert>

@@ -1,4 +1,7 @@
-// The results record: one fixed-width line of score, seconds, date and player name in CP1251.
+// A line is composed with one format ("%.3d%.3d" and the texts) and read back by position: each field
+// is cut out at its fixed offset and a damaged number reads as 0, so any line a file holds reads.
+// The date goes through the user's short date pattern with its year made two-digit, then is fitted
+// to eight characters.
 #include "results/ResultLine.h"
 
 #include <cassert>

@@ -11,8 +11,9 @@ class TOrvCoolBtn;
 class TPaintBox;
 class TResultsTable;
 
-// Built from its description, Unit2.dfm, once at start-up and shown modally by the main window
-// whenever it is wanted. Nothing of the table is kept here: every paint reads the table it was given
+// Created once at start-up by the program (app/main.cpp), after the main window, and built from its
+// description, Unit2.dfm; the main window ties it to the table and shows it modally whenever it is
+// wanted. Nothing of the table is kept here: every paint reads the table it was given
 // (its lines and ResultRank) anew. Any key, a click on the table or "Закрыть" closes it; "Очистить"
 // empties the table after a warning question.
 class TForm2 : public TForm {

@@ -10,7 +10,8 @@ class TEdit;
 class TLabel;
 class TOrvCoolBtn;
 
-// Built from its description, Unit4.dfm, once at start-up and shown modally by the main window.
+// Created once at start-up by the program (app/main.cpp), after the main window, and built from its
+// description, Unit4.dfm; the main window shows it modally.
 // The edit box keeps its text between openings; each opening selects it all, so typing replaces
 // the previous name. "ОК" is enabled exactly while the box is not empty; it and Enter confirm,
 // Escape and the close box leave without a name.

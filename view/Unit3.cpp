@@ -1,4 +1,5 @@
-// The picture holder, read from its description.
+// The picture holder: its description creates the six images and loads their pictures from the
+// embedded files; the main window copies the piece pictures out of it once at start-up.
 #include "view/Unit3.h"
 
 #include "assets/Assets.h"

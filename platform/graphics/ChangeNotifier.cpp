@@ -1,4 +1,7 @@
-// Subscription bookkeeping of TChangeNotifier.
+// The listeners live in a state shared by the notifier and its subscriptions, keyed by an id; a
+// subscription holds the state weakly and erases its id when it goes. A notification walks a snapshot
+// of the ids and skips those gone meanwhile, so a listener may join or leave (itself or another), or
+// end the notifier's owner, while it runs.
 #include "platform/graphics/ChangeNotifier.h"
 
 #include <vector>

@@ -1,4 +1,6 @@
-// Text in the Windows-1251 code page (the encoding of the results file) and its repertoire.
+// CP1251 through one table of the upper half's irregular part (0x80 to 0xBF); the Cyrillic letters
+// at 0xC0 to 0xFF follow U+0410 in order and the lower half is ASCII, so both are arithmetic. UTF-8
+// is decoded strictly: an overlong form, a surrogate or a broken sequence becomes U+FFFD.
 #include "platform/system/Cp1251.h"
 
 #include <array>

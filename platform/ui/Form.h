@@ -104,6 +104,8 @@ public:
     // Painting and presentation, for the application's loop. What was drawn since the last
     // presentation is kept as a few rectangles (see TakeDirty).
     void InvalidateFormRect(const TRect& rect);
+    // Marks a rectangle of the surface as drawn and not yet presented: it joins the rectangles the
+    // next presentation hands to the backend (TakeDirty).
     void MarkPresented(const TRect& rect);
     // Paints what is invalid now.
     void PaintInvalid();

@@ -1,4 +1,6 @@
-// Paint boxes: hand painting to the owner.
+// A paint box has no look of its own: painting hands OnPaint the canvas, clipped to the box, offset
+// to its corner and set to the box's font and colour; it is not opaque, so what the handler leaves
+// alone shows what lies beneath it.
 #include "platform/ui/PaintBox.h"
 
 TPaintBox::TPaintBox(TComponent* owner) : TControl(owner) {
