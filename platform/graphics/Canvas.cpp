@@ -313,63 +313,83 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
     Changed(DrawText(x, y, text, clip));
 }
 
-TRect TCanvas::DrawText(int x, int y, std::string_view text, const TRect& clip) {
-    TFontFace& face = TFontEngine::Instance().Face(Font);
-    TBitmap& bitmap = *FBitmap;
-    const TPixelFormat f = bitmap.PixelFormat();
-    const TColor color = ColorToRGB(Font.Color());
-    const std::uint32_t solid = bitmap.ColorToRaw(color);
-    const int left = x + FOrigin.X;
-    const int baseline = y + FOrigin.Y + face.Ascent();
-    auto blend = [&](int px, int py, unsigned a) {
-        std::uint8_t* row = bitmap.ScanLine(py);
+namespace {
+// The smallest rectangle holding both; an empty one adds nothing.
+TRect Union(const TRect& a, const TRect& b) {
+    if (b.IsEmpty()) return a;
+    if (a.IsEmpty()) return b;
+    return TRect{std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom)};
+}
+
+// Text's ink on a bitmap: a fully covered pixel takes the colour, a partly covered one the colour
+// mixed with what lies under it, channel by channel, rounded.
+struct TInk {
+    TBitmap& Bitmap;
+    TColor Color;
+    std::uint32_t Solid; // the colour in the bitmap's raw pixels
+
+    void Blend(int px, int py, unsigned a) const {
+        const TPixelFormat f = Bitmap.PixelFormat();
+        std::uint8_t* row = Bitmap.ScanLine(py);
         if (a >= 255) {
-            SetRaw(row, f, px, solid);
+            SetRaw(row, f, px, Solid);
             return;
         }
-        const TColor under = bitmap.RawToColor(GetRaw(row, f, px));
+        const TColor under = Bitmap.RawToColor(GetRaw(row, f, px));
         TColor mixed = 0;
         for (int shift = 0; shift <= 16; shift += 8) {
-            const unsigned c = (color >> shift) & 0xFF, u = (under >> shift) & 0xFF;
+            const unsigned c = (Color >> shift) & 0xFF, u = (under >> shift) & 0xFF;
             mixed |= static_cast<TColor>((c * a + u * (255 - a) + 127) / 255) << shift;
         }
-        SetRaw(row, f, px, bitmap.ColorToRaw(mixed));
-    };
+        SetRaw(row, f, px, Bitmap.ColorToRaw(mixed));
+    }
 
-    // The union of the boxes drawn into, grown one box at a time.
-    TRect inked;
-    auto include = [&inked](const TRect& box) {
-        if (box.IsEmpty()) return;
-        inked = inked.IsEmpty() ? box
-                                : TRect{std::min(inked.Left, box.Left), std::min(inked.Top, box.Top),
-                                        std::max(inked.Right, box.Right), std::max(inked.Bottom, box.Bottom)};
-    };
-    int penX = left;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const TGlyph& g = face.Glyph(NextCodePoint(rest));
-        const int gx = penX + g.Left, gy = baseline - g.Top;
+    // The glyph's coverage with its top-left at device (gx, gy), within the clip; answers the box
+    // drawn into.
+    TRect DrawGlyph(const TGlyph& g, int gx, int gy, const TRect& clip) const {
         const TRect box = TRect{gx, gy, gx + g.Width, gy + g.Height}.Intersect(clip);
-        include(box);
         for (int py = box.Top; py < box.Bottom; ++py) {
             const std::uint8_t* cov = g.Coverage.data() + static_cast<std::size_t>(py - gy) * g.Width;
             for (int px = box.Left; px < box.Right; ++px) {
                 const unsigned a = cov[px - gx];
-                if (a != 0) blend(px, py, a);
+                if (a != 0) Blend(px, py, a);
             }
         }
-        penX += g.Advance;
+        return box;
     }
 
-    // Underline and strike-out run the whole advance width.
-    const TFontStyles style = Font.Style();
-    const int lineTops[2] = {style.Contains(fsUnderline) ? baseline + face.UnderlineOffset() : INT_MIN,
-                             style.Contains(fsStrikeOut) ? baseline - face.Ascent() / 3 : INT_MIN};
-    for (int top : lineTops) {
-        if (top == INT_MIN) continue;
-        const TRect line = TRect{left, top, penX, top + face.LineThickness()}.Intersect(clip);
-        if (!line.IsEmpty()) FillRaw(bitmap, line, solid);
-        include(line);
+    // Underline and strike-out, each across the text's whole advance width from left to right;
+    // answers the box drawn into.
+    TRect DrawLines(const TFontFace& face, TFontStyles style, int left, int right, int baseline,
+                    const TRect& clip) const {
+        const int lineTops[2] = {style.Contains(fsUnderline) ? baseline + face.UnderlineOffset() : INT_MIN,
+                                 style.Contains(fsStrikeOut) ? baseline - face.Ascent() / 3 : INT_MIN};
+        TRect inked;
+        for (int top : lineTops) {
+            if (top == INT_MIN) continue;
+            const TRect line = TRect{left, top, right, top + face.LineThickness()}.Intersect(clip);
+            if (!line.IsEmpty()) FillRaw(Bitmap, line, Solid);
+            inked = Union(inked, line);
+        }
+        return inked;
     }
-    return inked;
+};
+} // namespace
+
+TRect TCanvas::DrawText(int x, int y, std::string_view text, const TRect& clip) {
+    TFontFace& face = TFontEngine::Instance().Face(Font);
+    const TColor color = ColorToRGB(Font.Color());
+    const TInk ink{*FBitmap, color, FBitmap->ColorToRaw(color)};
+    const int left = x + FOrigin.X;
+    const int baseline = y + FOrigin.Y + face.Ascent();
+    TRect inked; // the union of the boxes drawn into
+    int penX = left;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const TGlyph& g = face.Glyph(NextCodePoint(rest));
+        inked = Union(inked, ink.DrawGlyph(g, penX + g.Left, baseline - g.Top, clip));
+        penX += g.Advance;
+    }
+    return Union(inked, ink.DrawLines(face, Font.Style(), left, penX, baseline, clip));
 }

@@ -174,30 +174,35 @@ void TEdit::MoveCaret(int position, bool extend) {
 
 void TEdit::KeyDown(WORD& key, TShiftState shift) {
     TWinControl::KeyDown(key, shift);
-    bool extend = (shift & ssShift) != 0;
-    bool ctrl = (shift & ssCtrl) != 0;
-    int size = static_cast<int>(FChars.size());
+    if (!MoveCaretByKey(key, (shift & ssShift) != 0)) EditByKey(key, shift);
+}
+
+bool TEdit::MoveCaretByKey(WORD key, bool extend) {
+    // Left and Right without Shift first collapse a selection to the end they point at.
+    const bool collapse = SelLength() > 0 && !extend;
     switch (key) {
     case VK_LEFT:
-        if (SelLength() > 0 && !extend) {
-            MoveCaret(SelStart(), false);
-        } else {
-            MoveCaret(FCaret - 1, extend);
-        }
-        break;
+        MoveCaret(collapse ? SelStart() : FCaret - 1, extend);
+        return true;
     case VK_RIGHT:
-        if (SelLength() > 0 && !extend) {
-            MoveCaret(SelStart() + SelLength(), false);
-        } else {
-            MoveCaret(FCaret + 1, extend);
-        }
-        break;
+        MoveCaret(collapse ? SelStart() + SelLength() : FCaret + 1, extend);
+        return true;
     case VK_HOME:
         MoveCaret(0, extend);
-        break;
+        return true;
     case VK_END:
-        MoveCaret(size, extend);
-        break;
+        MoveCaret(static_cast<int>(FChars.size()), extend);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TEdit::EditByKey(WORD key, TShiftState shift) {
+    const bool extend = (shift & ssShift) != 0;
+    const bool ctrl = (shift & ssCtrl) != 0;
+    const int size = static_cast<int>(FChars.size());
+    switch (key) {
     case VK_BACK:
         if (SelLength() == 0 && FCaret > 0) FAnchor = FCaret - 1;
         ReplaceSelection(U"");
@@ -277,6 +282,24 @@ void TEdit::MouseMove(TShiftState shift, int x, int y) {
 
 void TEdit::Paint() {
     TCanvas& canvas = PaintCanvas();
+    const TRect inside = PaintFrame(canvas);
+    canvas.Font.Assign(Font());
+    const int caretX = ScrollToCaret(canvas, inside);
+    const TRect textArea = Rect(inside.Left + 1, inside.Top, inside.Right - 1, inside.Bottom);
+    const TPoint origin{TextLeft() - FScroll, inside.Top + 1};
+    const std::string text = Caption();
+    canvas.Brush.Style = bsClear;
+    canvas.TextRect(textArea, origin.X, origin.Y, text);
+    if (!Focused()) return;
+    const int height = canvas.TextHeight(text.empty() ? std::string_view("0") : std::string_view(text));
+    if (SelLength() > 0) PaintSelection(canvas, textArea, origin, height);
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = Font().Color();
+    canvas.FillRect(
+        Rect(origin.X + caretX, origin.Y, origin.X + caretX + 1, origin.Y + height).Intersect(textArea));
+}
+
+TRect TEdit::PaintFrame(TCanvas& canvas) {
     TRect r = ClientRect();
     canvas.Brush.Style = bsSolid;
     if (FBorderStyle == bsSingle) {
@@ -295,38 +318,27 @@ void TEdit::Paint() {
     }
     canvas.Brush.Color = Color();
     canvas.FillRect(r);
+    return r;
+}
 
-    canvas.Font.Assign(Font());
-    std::string before = ToUtf8(std::u32string_view(FChars).substr(0, static_cast<size_t>(FCaret)));
-    int caretX = canvas.TextWidth(before);
-    int room = std::max(1, r.Width() - 2);
-    // Keep the caret in view.
+int TEdit::ScrollToCaret(const TCanvas& canvas, const TRect& inside) {
+    const std::string before = ToUtf8(std::u32string_view(FChars).substr(0, static_cast<size_t>(FCaret)));
+    const int caretX = canvas.TextWidth(before);
+    const int room = std::max(1, inside.Width() - 2);
     if (caretX - FScroll > room) FScroll = caretX - room;
     if (caretX < FScroll) FScroll = caretX;
-    int x0 = TextLeft() - FScroll;
-    int y0 = r.Top + 1;
-    std::string text = Caption();
-    TRect textArea = Rect(r.Left + 1, r.Top, r.Right - 1, r.Bottom);
-    canvas.Brush.Style = bsClear;
-    canvas.TextRect(textArea, x0, y0, text);
+    return caretX;
+}
 
-    bool focused = Focused();
-    int height = canvas.TextHeight(text.empty() ? std::string_view("0") : std::string_view(text));
-    if (focused && SelLength() > 0) {
-        std::string head = ToUtf8(std::u32string_view(FChars).substr(0, static_cast<size_t>(SelStart())));
-        int selX = x0 + canvas.TextWidth(head);
-        int selW = canvas.TextWidth(SelText());
-        TRect band = Rect(selX, y0, selX + selW, y0 + height).Intersect(textArea);
-        canvas.Brush.Style = bsSolid;
-        canvas.Brush.Color = clHighlight;
-        TColor textColor = Font().Color();
-        canvas.Font.SetColor(clHighlightText);
-        canvas.TextRect(band, selX, y0, SelText());
-        canvas.Font.SetColor(textColor);
-    }
-    if (focused) {
-        canvas.Brush.Style = bsSolid;
-        canvas.Brush.Color = Font().Color();
-        canvas.FillRect(Rect(x0 + caretX, y0, x0 + caretX + 1, y0 + height).Intersect(textArea));
-    }
+void TEdit::PaintSelection(TCanvas& canvas, const TRect& textArea, TPoint origin, int height) {
+    const std::string head = ToUtf8(std::u32string_view(FChars).substr(0, static_cast<size_t>(SelStart())));
+    const int selX = origin.X + canvas.TextWidth(head);
+    const int selW = canvas.TextWidth(SelText());
+    const TRect band = Rect(selX, origin.Y, selX + selW, origin.Y + height).Intersect(textArea);
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = clHighlight;
+    const TColor textColor = Font().Color();
+    canvas.Font.SetColor(clHighlightText);
+    canvas.TextRect(band, selX, origin.Y, SelText());
+    canvas.Font.SetColor(textColor);
 }

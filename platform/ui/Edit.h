@@ -55,6 +55,16 @@ private:
     void ReplaceSelection(const std::u32string& text);
     void SetChars(std::u32string chars);
     void MoveCaret(int position, bool extend);
+    // The keys of KeyDown: Left, Right, Home and End move the caret (true when the key was one of
+    // them); the others delete, and go through the clipboard.
+    bool MoveCaretByKey(WORD key, bool extend);
+    void EditByKey(WORD key, TShiftState shift);
+    // Paint's steps: the sunken edge and the ground (the rectangle inside the edge is returned), the
+    // scroll that keeps the caret in view (the caret's offset in the text is returned), the
+    // highlighted selection.
+    TRect PaintFrame(TCanvas& canvas);
+    int ScrollToCaret(const TCanvas& canvas, const TRect& inside);
+    void PaintSelection(TCanvas& canvas, const TRect& textArea, TPoint origin, int height);
     int CharAtX(int x);
     int TextLeft() const;
 
