@@ -30,6 +30,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -174,209 +175,147 @@ private:
 // Keys by their place on the keyboard (shortcuts work whatever the layout), as the codes the
 // system gives those places on a US keyboard. Every key has a code: one without a code of its own
 // arrives as VK_UNMAPPED, so "any key" means any key.
+// Keys whose codes run in step with their scancodes: the first and last scancode and the first's code.
+struct TKeyRange {
+    SDL_Scancode First;
+    SDL_Scancode Last;
+    WORD FirstKey;
+};
+constexpr TKeyRange KeyRanges[] = {
+    {SDL_SCANCODE_A, SDL_SCANCODE_Z, 'A'},
+    {SDL_SCANCODE_1, SDL_SCANCODE_9, '1'},
+    {SDL_SCANCODE_F1, SDL_SCANCODE_F12, VK_F1},
+    {SDL_SCANCODE_F13, SDL_SCANCODE_F24, VK_F13},
+    {SDL_SCANCODE_KP_1, SDL_SCANCODE_KP_9, VK_NUMPAD0 + 1},
+};
+
+// Every other key with a code, by scancode; a few scancodes share a code.
+struct TNamedKey {
+    SDL_Scancode Code;
+    WORD Key;
+};
+constexpr TNamedKey NamedKeys[] = {
+    {SDL_SCANCODE_0, '0'},
+    {SDL_SCANCODE_RETURN, VK_RETURN},
+    {SDL_SCANCODE_RETURN2, VK_RETURN},
+    {SDL_SCANCODE_KP_ENTER, VK_RETURN},
+    {SDL_SCANCODE_ESCAPE, VK_ESCAPE},
+    {SDL_SCANCODE_BACKSPACE, VK_BACK},
+    {SDL_SCANCODE_KP_BACKSPACE, VK_BACK},
+    {SDL_SCANCODE_TAB, VK_TAB},
+    {SDL_SCANCODE_KP_TAB, VK_TAB},
+    {SDL_SCANCODE_SPACE, VK_SPACE},
+    {SDL_SCANCODE_KP_SPACE, VK_SPACE},
+    {SDL_SCANCODE_MINUS, VK_OEM_MINUS},
+    {SDL_SCANCODE_EQUALS, VK_OEM_PLUS},
+    {SDL_SCANCODE_LEFTBRACKET, VK_OEM_4},
+    {SDL_SCANCODE_RIGHTBRACKET, VK_OEM_6},
+    {SDL_SCANCODE_BACKSLASH, VK_OEM_5},
+    {SDL_SCANCODE_NONUSHASH, VK_OEM_5},
+    {SDL_SCANCODE_INTERNATIONAL3, VK_OEM_5},
+    {SDL_SCANCODE_SEMICOLON, VK_OEM_1},
+    {SDL_SCANCODE_APOSTROPHE, VK_OEM_7},
+    {SDL_SCANCODE_GRAVE, VK_OEM_3},
+    {SDL_SCANCODE_COMMA, VK_OEM_COMMA},
+    {SDL_SCANCODE_PERIOD, VK_OEM_PERIOD},
+    {SDL_SCANCODE_SLASH, VK_OEM_2},
+    {SDL_SCANCODE_NONUSBACKSLASH, VK_OEM_102},
+    {SDL_SCANCODE_INTERNATIONAL1, VK_OEM_102},
+    {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},
+    {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT},
+    {SDL_SCANCODE_SYSREQ, VK_SNAPSHOT},
+    {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL},
+    {SDL_SCANCODE_PAUSE, VK_PAUSE},
+    {SDL_SCANCODE_INSERT, VK_INSERT},
+    {SDL_SCANCODE_HOME, VK_HOME},
+    {SDL_SCANCODE_PAGEUP, VK_PRIOR},
+    {SDL_SCANCODE_PRIOR, VK_PRIOR},
+    {SDL_SCANCODE_DELETE, VK_DELETE},
+    {SDL_SCANCODE_END, VK_END},
+    {SDL_SCANCODE_PAGEDOWN, VK_NEXT},
+    {SDL_SCANCODE_RIGHT, VK_RIGHT},
+    {SDL_SCANCODE_LEFT, VK_LEFT},
+    {SDL_SCANCODE_DOWN, VK_DOWN},
+    {SDL_SCANCODE_UP, VK_UP},
+    {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK},
+    {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE},
+    {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY},
+    {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT},
+    {SDL_SCANCODE_KP_PLUS, VK_ADD},
+    {SDL_SCANCODE_KP_0, VK_NUMPAD0},
+    {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL},
+    {SDL_SCANCODE_KP_DECIMAL, VK_DECIMAL},
+    {SDL_SCANCODE_KP_COMMA, VK_SEPARATOR},
+    {SDL_SCANCODE_SEPARATOR, VK_SEPARATOR},
+    {SDL_SCANCODE_KP_EQUALS, VK_OEM_NEC_EQUAL},
+    {SDL_SCANCODE_KP_EQUALSAS400, VK_OEM_NEC_EQUAL},
+    {SDL_SCANCODE_KP_CLEAR, VK_CLEAR},
+    {SDL_SCANCODE_CLEAR, VK_CLEAR},
+    {SDL_SCANCODE_APPLICATION, VK_APPS},
+    {SDL_SCANCODE_MENU, VK_APPS},
+    {SDL_SCANCODE_EXECUTE, VK_EXECUTE},
+    {SDL_SCANCODE_HELP, VK_HELP},
+    {SDL_SCANCODE_SELECT, VK_SELECT},
+    {SDL_SCANCODE_CRSEL, VK_CRSEL},
+    {SDL_SCANCODE_EXSEL, VK_EXSEL},
+    {SDL_SCANCODE_CLEARAGAIN, VK_OEM_CLEAR},
+    {SDL_SCANCODE_LANG1, VK_KANA},
+    {SDL_SCANCODE_LANG2, VK_HANJA},
+    {SDL_SCANCODE_INTERNATIONAL2, VK_KANA},
+    {SDL_SCANCODE_INTERNATIONAL4, VK_CONVERT},
+    {SDL_SCANCODE_INTERNATIONAL5, VK_NONCONVERT},
+    {SDL_SCANCODE_LCTRL, VK_CONTROL},
+    {SDL_SCANCODE_RCTRL, VK_CONTROL},
+    {SDL_SCANCODE_LSHIFT, VK_SHIFT},
+    {SDL_SCANCODE_RSHIFT, VK_SHIFT},
+    {SDL_SCANCODE_LALT, VK_MENU},
+    {SDL_SCANCODE_RALT, VK_MENU},
+    {SDL_SCANCODE_LGUI, VK_LWIN},
+    {SDL_SCANCODE_RGUI, VK_RWIN},
+    {SDL_SCANCODE_MUTE, VK_VOLUME_MUTE},
+    {SDL_SCANCODE_AUDIOMUTE, VK_VOLUME_MUTE},
+    {SDL_SCANCODE_VOLUMEDOWN, VK_VOLUME_DOWN},
+    {SDL_SCANCODE_VOLUMEUP, VK_VOLUME_UP},
+    {SDL_SCANCODE_AUDIONEXT, VK_MEDIA_NEXT_TRACK},
+    {SDL_SCANCODE_AUDIOFASTFORWARD, VK_MEDIA_NEXT_TRACK},
+    {SDL_SCANCODE_AUDIOPREV, VK_MEDIA_PREV_TRACK},
+    {SDL_SCANCODE_AUDIOREWIND, VK_MEDIA_PREV_TRACK},
+    {SDL_SCANCODE_AUDIOSTOP, VK_MEDIA_STOP},
+    {SDL_SCANCODE_AUDIOPLAY, VK_MEDIA_PLAY_PAUSE},
+    {SDL_SCANCODE_MEDIASELECT, VK_LAUNCH_MEDIA_SELECT},
+    {SDL_SCANCODE_MAIL, VK_LAUNCH_MAIL},
+    {SDL_SCANCODE_CALCULATOR, VK_LAUNCH_APP2},
+    {SDL_SCANCODE_COMPUTER, VK_LAUNCH_APP1},
+    {SDL_SCANCODE_APP1, VK_LAUNCH_APP1},
+    {SDL_SCANCODE_APP2, VK_LAUNCH_APP2},
+    {SDL_SCANCODE_WWW, VK_BROWSER_HOME},
+    {SDL_SCANCODE_AC_HOME, VK_BROWSER_HOME},
+    {SDL_SCANCODE_AC_SEARCH, VK_BROWSER_SEARCH},
+    {SDL_SCANCODE_FIND, VK_BROWSER_SEARCH},
+    {SDL_SCANCODE_AC_BACK, VK_BROWSER_BACK},
+    {SDL_SCANCODE_AC_FORWARD, VK_BROWSER_FORWARD},
+    {SDL_SCANCODE_AC_STOP, VK_BROWSER_STOP},
+    {SDL_SCANCODE_STOP, VK_BROWSER_STOP},
+    {SDL_SCANCODE_AC_REFRESH, VK_BROWSER_REFRESH},
+    {SDL_SCANCODE_AC_BOOKMARKS, VK_BROWSER_FAVORITES},
+    {SDL_SCANCODE_SLEEP, VK_SLEEP},
+};
+
 WORD VirtualKey(SDL_Scancode code) {
-    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) {
-        return static_cast<WORD>('A' + (code - SDL_SCANCODE_A));
-    }
-    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9) {
-        return static_cast<WORD>('1' + (code - SDL_SCANCODE_1));
-    }
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
-        return static_cast<WORD>(VK_F1 + (code - SDL_SCANCODE_F1));
-    }
-    if (code >= SDL_SCANCODE_F13 && code <= SDL_SCANCODE_F24) {
-        return static_cast<WORD>(VK_F13 + (code - SDL_SCANCODE_F13));
-    }
-    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
-        return static_cast<WORD>(VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1));
-    }
-    switch (code) {
-    case SDL_SCANCODE_0:
-        return '0';
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_RETURN2:
-    case SDL_SCANCODE_KP_ENTER:
-        return VK_RETURN;
-    case SDL_SCANCODE_ESCAPE:
-        return VK_ESCAPE;
-    case SDL_SCANCODE_BACKSPACE:
-    case SDL_SCANCODE_KP_BACKSPACE:
-        return VK_BACK;
-    case SDL_SCANCODE_TAB:
-    case SDL_SCANCODE_KP_TAB:
-        return VK_TAB;
-    case SDL_SCANCODE_SPACE:
-    case SDL_SCANCODE_KP_SPACE:
-        return VK_SPACE;
-    case SDL_SCANCODE_MINUS:
-        return VK_OEM_MINUS;
-    case SDL_SCANCODE_EQUALS:
-        return VK_OEM_PLUS;
-    case SDL_SCANCODE_LEFTBRACKET:
-        return VK_OEM_4;
-    case SDL_SCANCODE_RIGHTBRACKET:
-        return VK_OEM_6;
-    case SDL_SCANCODE_BACKSLASH:
-    case SDL_SCANCODE_NONUSHASH: // the same key of ISO keyboards
-    case SDL_SCANCODE_INTERNATIONAL3:
-        return VK_OEM_5;
-    case SDL_SCANCODE_SEMICOLON:
-        return VK_OEM_1;
-    case SDL_SCANCODE_APOSTROPHE:
-        return VK_OEM_7;
-    case SDL_SCANCODE_GRAVE:
-        return VK_OEM_3;
-    case SDL_SCANCODE_COMMA:
-        return VK_OEM_COMMA;
-    case SDL_SCANCODE_PERIOD:
-        return VK_OEM_PERIOD;
-    case SDL_SCANCODE_SLASH:
-        return VK_OEM_2;
-    case SDL_SCANCODE_NONUSBACKSLASH:
-    case SDL_SCANCODE_INTERNATIONAL1:
-        return VK_OEM_102;
-    case SDL_SCANCODE_CAPSLOCK:
-        return VK_CAPITAL;
-    case SDL_SCANCODE_PRINTSCREEN:
-    case SDL_SCANCODE_SYSREQ:
-        return VK_SNAPSHOT;
-    case SDL_SCANCODE_SCROLLLOCK:
-        return VK_SCROLL;
-    case SDL_SCANCODE_PAUSE:
-        return VK_PAUSE;
-    case SDL_SCANCODE_INSERT:
-        return VK_INSERT;
-    case SDL_SCANCODE_HOME:
-        return VK_HOME;
-    case SDL_SCANCODE_PAGEUP:
-    case SDL_SCANCODE_PRIOR:
-        return VK_PRIOR;
-    case SDL_SCANCODE_DELETE:
-        return VK_DELETE;
-    case SDL_SCANCODE_END:
-        return VK_END;
-    case SDL_SCANCODE_PAGEDOWN:
-        return VK_NEXT;
-    case SDL_SCANCODE_RIGHT:
-        return VK_RIGHT;
-    case SDL_SCANCODE_LEFT:
-        return VK_LEFT;
-    case SDL_SCANCODE_DOWN:
-        return VK_DOWN;
-    case SDL_SCANCODE_UP:
-        return VK_UP;
-    case SDL_SCANCODE_NUMLOCKCLEAR:
-        return VK_NUMLOCK;
-    case SDL_SCANCODE_KP_DIVIDE:
-        return VK_DIVIDE;
-    case SDL_SCANCODE_KP_MULTIPLY:
-        return VK_MULTIPLY;
-    case SDL_SCANCODE_KP_MINUS:
-        return VK_SUBTRACT;
-    case SDL_SCANCODE_KP_PLUS:
-        return VK_ADD;
-    case SDL_SCANCODE_KP_0:
-        return VK_NUMPAD0;
-    case SDL_SCANCODE_KP_PERIOD:
-    case SDL_SCANCODE_KP_DECIMAL:
-        return VK_DECIMAL;
-    case SDL_SCANCODE_KP_COMMA:
-    case SDL_SCANCODE_SEPARATOR:
-        return VK_SEPARATOR;
-    case SDL_SCANCODE_KP_EQUALS:
-    case SDL_SCANCODE_KP_EQUALSAS400:
-        return VK_OEM_NEC_EQUAL;
-    case SDL_SCANCODE_KP_CLEAR:
-    case SDL_SCANCODE_CLEAR:
-        return VK_CLEAR;
-    case SDL_SCANCODE_APPLICATION: // the context-menu key
-    case SDL_SCANCODE_MENU:
-        return VK_APPS;
-    case SDL_SCANCODE_EXECUTE:
-        return VK_EXECUTE;
-    case SDL_SCANCODE_HELP:
-        return VK_HELP;
-    case SDL_SCANCODE_SELECT:
-        return VK_SELECT;
-    case SDL_SCANCODE_CRSEL:
-        return VK_CRSEL;
-    case SDL_SCANCODE_EXSEL:
-        return VK_EXSEL;
-    case SDL_SCANCODE_CLEARAGAIN:
-        return VK_OEM_CLEAR;
-    case SDL_SCANCODE_LANG1:
-        return VK_KANA;
-    case SDL_SCANCODE_LANG2:
-        return VK_HANJA;
-    case SDL_SCANCODE_INTERNATIONAL2:
-        return VK_KANA;
-    case SDL_SCANCODE_INTERNATIONAL4:
-        return VK_CONVERT;
-    case SDL_SCANCODE_INTERNATIONAL5:
-        return VK_NONCONVERT;
-    case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL:
-        return VK_CONTROL;
-    case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_RSHIFT:
-        return VK_SHIFT;
-    case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT:
-        return VK_MENU;
-    case SDL_SCANCODE_LGUI:
-        return VK_LWIN;
-    case SDL_SCANCODE_RGUI:
-        return VK_RWIN;
-    case SDL_SCANCODE_MUTE:
-    case SDL_SCANCODE_AUDIOMUTE:
-        return VK_VOLUME_MUTE;
-    case SDL_SCANCODE_VOLUMEDOWN:
-        return VK_VOLUME_DOWN;
-    case SDL_SCANCODE_VOLUMEUP:
-        return VK_VOLUME_UP;
-    case SDL_SCANCODE_AUDIONEXT:
-    case SDL_SCANCODE_AUDIOFASTFORWARD:
-        return VK_MEDIA_NEXT_TRACK;
-    case SDL_SCANCODE_AUDIOPREV:
-    case SDL_SCANCODE_AUDIOREWIND:
-        return VK_MEDIA_PREV_TRACK;
-    case SDL_SCANCODE_AUDIOSTOP:
-        return VK_MEDIA_STOP;
-    case SDL_SCANCODE_AUDIOPLAY:
-        return VK_MEDIA_PLAY_PAUSE;
-    case SDL_SCANCODE_MEDIASELECT:
-        return VK_LAUNCH_MEDIA_SELECT;
-    case SDL_SCANCODE_MAIL:
-        return VK_LAUNCH_MAIL;
-    case SDL_SCANCODE_CALCULATOR:
-        return VK_LAUNCH_APP2;
-    case SDL_SCANCODE_COMPUTER:
-    case SDL_SCANCODE_APP1:
-        return VK_LAUNCH_APP1;
-    case SDL_SCANCODE_APP2:
-        return VK_LAUNCH_APP2;
-    case SDL_SCANCODE_WWW:
-    case SDL_SCANCODE_AC_HOME:
-        return VK_BROWSER_HOME;
-    case SDL_SCANCODE_AC_SEARCH:
-    case SDL_SCANCODE_FIND:
-        return VK_BROWSER_SEARCH;
-    case SDL_SCANCODE_AC_BACK:
-        return VK_BROWSER_BACK;
-    case SDL_SCANCODE_AC_FORWARD:
-        return VK_BROWSER_FORWARD;
-    case SDL_SCANCODE_AC_STOP:
-    case SDL_SCANCODE_STOP:
-        return VK_BROWSER_STOP;
-    case SDL_SCANCODE_AC_REFRESH:
-        return VK_BROWSER_REFRESH;
-    case SDL_SCANCODE_AC_BOOKMARKS:
-        return VK_BROWSER_FAVORITES;
-    case SDL_SCANCODE_SLEEP:
-        return VK_SLEEP;
-    default:
-        return VK_UNMAPPED;
-    }
+    static const std::array<WORD, SDL_NUM_SCANCODES> keys = [] {
+        std::array<WORD, SDL_NUM_SCANCODES> table{};
+        table.fill(VK_UNMAPPED);
+        for (const TKeyRange& range : KeyRanges) {
+            for (int c = range.First; c <= range.Last; ++c) {
+                table[static_cast<std::size_t>(c)] = static_cast<WORD>(range.FirstKey + (c - range.First));
+            }
+        }
+        for (const TNamedKey& named : NamedKeys) {
+            table[static_cast<std::size_t>(named.Code)] = named.Key;
+        }
+        return table;
+    }();
+    return code >= 0 && code < SDL_NUM_SCANCODES ? keys[static_cast<std::size_t>(code)] : WORD{VK_UNMAPPED};
 }
 
 TShiftState ShiftOf(Uint16 mod) {

@@ -154,47 +154,13 @@ void TBitmap::Assign(const TBitmap& source) {
 void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keepPixels) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    std::vector<TColor> palette = FPalette;
-    if (format != FFormat || !keepPixels) {
-        if (!IsPaletteFormat(format)) {
-            palette.clear();
-        } else if (!IsPaletteFormat(FFormat) || palette.empty() ||
-                   palette.size() > (std::size_t{1} << BitsPerPixel(format))) {
-            palette = DefaultPalette(format);
-        }
-    }
-
+    std::vector<TColor> palette = PaletteFor(format, keepPixels);
     const int stride = StrideFor(width, format);
     std::unique_ptr<std::uint8_t[]> bits = NewStorage(static_cast<std::size_t>(stride) * height);
-    // New pixels are white: the first row is made pixel by pixel (its padding zero), and every
-    // other row is a copy of it.
     if (bits != nullptr) {
-        const std::uint32_t white = RawOf(clWhite, format, palette);
-        FillRow(bits.get(), 0, static_cast<std::size_t>(stride));
-        for (int x = 0; x < width; ++x) {
-            SetRaw(bits.get(), format, x, white);
-        }
-        for (int y = 1; y < height; ++y) {
-            CopyRow(bits.get() + static_cast<std::size_t>(y) * stride, bits.get(),
-                    static_cast<std::size_t>(stride));
-        }
-    }
-
-    if (keepPixels && bits != nullptr && FPixels != nullptr) {
-        const int w = std::min(width, FWidth);
-        const int h = std::min(height, FHeight);
-        for (int y = 0; y < h; ++y) {
-            const std::uint8_t* src = ScanLine(y);
-            std::uint8_t* dst = bits.get() + static_cast<std::size_t>(y) * stride;
-            if (format == FFormat && BitsPerPixel(format) >= 8) {
-                CopyRow(dst, src, static_cast<std::size_t>(w) * (BitsPerPixel(format) / 8));
-            } else {
-                for (int x = 0; x < w; ++x) {
-                    const std::uint32_t raw = GetRaw(src, FFormat, x);
-                    SetRaw(dst, format, x, format == FFormat ? raw : RawOf(RawToColor(raw), format, palette));
-                }
-            }
-        }
+        FillWhite(bits.get(), width, height, stride, format, palette);
+        if (keepPixels && FPixels != nullptr)
+            CopyPixelsTo(bits.get(), width, height, stride, format, palette);
     }
     FWidth = width;
     FHeight = height;
@@ -204,6 +170,47 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keepPi
     FPixels = FBits.get();
     FPalette = std::move(palette);
     ++FGeneration;
+}
+
+std::vector<TColor> TBitmap::PaletteFor(TPixelFormat format, bool keepPixels) const {
+    if (format == FFormat && keepPixels) return FPalette;
+    if (!IsPaletteFormat(format)) return {};
+    if (!IsPaletteFormat(FFormat) || FPalette.empty() ||
+        FPalette.size() > (std::size_t{1} << BitsPerPixel(format))) {
+        return DefaultPalette(format);
+    }
+    return FPalette;
+}
+
+void TBitmap::FillWhite(std::uint8_t* bits, int width, int height, int stride, TPixelFormat format,
+                        const std::vector<TColor>& palette) {
+    // The first row is made pixel by pixel (its padding zero), and every other row is a copy of it.
+    const std::uint32_t white = RawOf(clWhite, format, palette);
+    FillRow(bits, 0, static_cast<std::size_t>(stride));
+    for (int x = 0; x < width; ++x) {
+        SetRaw(bits, format, x, white);
+    }
+    for (int y = 1; y < height; ++y) {
+        CopyRow(bits + static_cast<std::size_t>(y) * stride, bits, static_cast<std::size_t>(stride));
+    }
+}
+
+void TBitmap::CopyPixelsTo(std::uint8_t* bits, int width, int height, int stride, TPixelFormat format,
+                           const std::vector<TColor>& palette) const {
+    const int w = std::min(width, FWidth);
+    const int h = std::min(height, FHeight);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* src = ScanLine(y);
+        std::uint8_t* dst = bits + static_cast<std::size_t>(y) * stride;
+        if (format == FFormat && BitsPerPixel(format) >= 8) {
+            CopyRow(dst, src, static_cast<std::size_t>(w) * (BitsPerPixel(format) / 8));
+        } else {
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t raw = GetRaw(src, FFormat, x);
+                SetRaw(dst, format, x, format == FFormat ? raw : RawOf(RawToColor(raw), format, palette));
+            }
+        }
+    }
 }
 
 void TBitmap::CopyBitsFrom(const TBitmap& source) {

@@ -119,7 +119,15 @@ public:
     TColor RawToColor(std::uint32_t raw) const;
 
 private:
+    // New own storage of the size and format, white, with the old pixels copied in where they are
+    // kept; its steps: the palette the new format takes, the white, the copy (converting the pixels
+    // when the format changes).
     void Reallocate(int width, int height, TPixelFormat format, bool keepPixels);
+    std::vector<TColor> PaletteFor(TPixelFormat format, bool keepPixels) const;
+    static void FillWhite(std::uint8_t* bits, int width, int height, int stride, TPixelFormat format,
+                          const std::vector<TColor>& palette);
+    void CopyPixelsTo(std::uint8_t* bits, int width, int height, int stride, TPixelFormat format,
+                      const std::vector<TColor>& palette) const;
     // Own storage holding a copy of the source's rows, laid out as its format lays them (its size
     // already taken).
     void CopyBitsFrom(const TBitmap& source);
