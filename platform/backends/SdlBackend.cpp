@@ -543,7 +543,10 @@ SDL_Window* TSdlBackend::CreateWindow(const TForm& form, Uint32 flags) {
     if (window == nullptr) {
         throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
     }
-    SDL_SetWindowData(window, "flags", reinterpret_cast<void*>(static_cast<uintptr_t>(flags)));
+    // SDL keeps one pointer per name: the flags ride in it as a number and come back the same way.
+    SDL_SetWindowData(
+        window, "flags",
+        reinterpret_cast<void*>(static_cast<uintptr_t>(flags))); // NOLINT(performance-no-int-to-ptr)
     ApplyIcon(window);
     // The connection the backend waits on, once SDL has a window on it to tell it by.
     if (FXErrorsOurs && FX11 == nullptr) {
@@ -659,7 +662,8 @@ void TSdlBackend::ApplyIcon(SDL_Window* window) const {
     if (icon == nullptr) return;
     TColor transparent = FIcon->TransparentColor();
     for (int y = 0; y < FIcon->Height(); ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) + y * icon->pitch);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(icon->pixels) +
+                                              static_cast<std::ptrdiff_t>(y) * icon->pitch);
         for (int x = 0; x < FIcon->Width(); ++x) {
             TColor c = FIcon->Pixels(x, y);
             Uint32 alpha = FIcon->Transparent && c == transparent ? 0u : 0xFF000000u;
@@ -740,9 +744,9 @@ void TSdlBackend::Present(TForm& form, std::span<const TRect> rects) {
     for (const TRect& rect : rects) {
         const TRect r = rect.Intersect(bounds);
         if (r.IsEmpty()) continue;
-        auto* dst = static_cast<Uint8*>(target->pixels) + r.Top * target->pitch +
-                    r.Left * target->format->BytesPerPixel;
-        const Uint8* src = source.ScanLine(r.Top) + r.Left * 4;
+        auto* dst = static_cast<Uint8*>(target->pixels) + static_cast<std::ptrdiff_t>(r.Top) * target->pitch +
+                    static_cast<std::ptrdiff_t>(r.Left) * target->format->BytesPerPixel;
+        const Uint8* src = source.ScanLine(r.Top) + static_cast<std::ptrdiff_t>(r.Left) * 4;
         if (sameFormat) {
             const size_t bytes = static_cast<size_t>(r.Width()) * 4;
             for (int y = r.Top; y < r.Bottom; ++y) {

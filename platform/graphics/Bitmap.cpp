@@ -129,7 +129,7 @@ TBitmap::TBitmap(const TBitmap& other)
 }
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
-    Assign(other);
+    if (this != &other) Assign(other);
     return *this;
 }
 

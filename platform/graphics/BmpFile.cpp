@@ -250,7 +250,8 @@ void CopyRow(const std::uint8_t* src, std::uint8_t* dst, std::size_t rowBytes, T
     std::memcpy(dst, src, rowBytes);
     if (format != pf32bit) return;
     for (int x = 0; x < w; ++x) {
-        Store32(dst + 4 * x, Load32(dst + 4 * x) & 0xFFFFFF);
+        Store32(dst + 4 * static_cast<std::ptrdiff_t>(x),
+                Load32(dst + 4 * static_cast<std::ptrdiff_t>(x)) & 0xFFFFFF);
     }
 }
 
@@ -269,8 +270,9 @@ void ReadRows(const TReader& in, const TBmpHeader& h, const TPixelLayout& layout
             continue;
         }
         for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = h.BitCount == 16 ? Load16(src + 2 * x) : Load32(src + 4 * x);
-            Store32(dst + 4 * x, (red.Extract(p) << 16) | (green.Extract(p) << 8) | blue.Extract(p));
+            const auto at = static_cast<std::ptrdiff_t>(x);
+            const std::uint32_t p = h.BitCount == 16 ? Load16(src + 2 * at) : Load32(src + 4 * at);
+            Store32(dst + 4 * at, (red.Extract(p) << 16) | (green.Extract(p) << 8) | blue.Extract(p));
         }
     }
 }

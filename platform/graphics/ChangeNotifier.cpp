@@ -30,6 +30,8 @@ TChangeNotifier::TChangeNotifier() : FState(std::make_shared<TSubscription::TSta
 
 TChangeNotifier::TChangeNotifier(const TChangeNotifier&) : TChangeNotifier() {}
 
+// It copies nothing, so assigning a notifier to itself is as harmless as any other assignment.
+// NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
 TChangeNotifier& TChangeNotifier::operator=(const TChangeNotifier&) {
     // Listeners stay with the object they subscribed to.
     return *this;

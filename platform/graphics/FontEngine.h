@@ -25,7 +25,9 @@
 // at that character height has a cell (ascent plus descent) about a sixth taller, and wider text.
 // So whatever stands in for "Crystal" is drawn with its cell at the character height asked for (-32
 // draws Play with a 32-pixel cell): every text, accents and tails included, fits those boxes.
-struct _FcConfig; // fontconfig's configuration (FcConfig)
+// fontconfig's configuration (FcConfig), declared by the name fontconfig gives it so its header stays
+// out of ours.
+struct _FcConfig; // NOLINT(bugprone-reserved-identifier)
 
 class TFontEngine {
 public:

@@ -62,13 +62,13 @@ inline std::uint32_t GetRaw(const std::uint8_t* row, TPixelFormat format, int x)
         return row[x];
     case pf15bit:
     case pf16bit:
-        return Load16(row + 2 * x);
+        return Load16(row + 2 * static_cast<std::ptrdiff_t>(x));
     case pf24bit: {
-        const std::uint8_t* p = row + 3 * x;
+        const std::uint8_t* p = row + 3 * static_cast<std::ptrdiff_t>(x);
         return p[0] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[2]) << 16);
     }
     case pf32bit:
-        return Load32(row + 4 * x);
+        return Load32(row + 4 * static_cast<std::ptrdiff_t>(x));
     }
     return 0;
 }
@@ -91,17 +91,17 @@ inline void SetRaw(std::uint8_t* row, TPixelFormat format, int x, std::uint32_t 
         return;
     case pf15bit:
     case pf16bit:
-        Store16(row + 2 * x, static_cast<std::uint16_t>(v));
+        Store16(row + 2 * static_cast<std::ptrdiff_t>(x), static_cast<std::uint16_t>(v));
         return;
     case pf24bit: {
-        std::uint8_t* p = row + 3 * x;
+        std::uint8_t* p = row + 3 * static_cast<std::ptrdiff_t>(x);
         p[0] = static_cast<std::uint8_t>(v);
         p[1] = static_cast<std::uint8_t>(v >> 8);
         p[2] = static_cast<std::uint8_t>(v >> 16);
         return;
     }
     case pf32bit:
-        Store32(row + 4 * x, v);
+        Store32(row + 4 * static_cast<std::ptrdiff_t>(x), v);
         return;
     }
 }
