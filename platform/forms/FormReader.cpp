@@ -125,98 +125,135 @@ private:
         }
     }
 
+    // Applies one stored value: the property's kind decides how the value is checked and set.
     void Apply(TComponent& component, const TPropertyInfo& property, const TFormProperty& stored) {
+        switch (property.Kind) {
+        case pkInteger:
+            return ApplyInteger(component, property, stored);
+        case pkBoolean:
+        case pkEnumeration:
+            return ApplyEnumeration(component, property, stored);
+        case pkColor:
+            return ApplyColor(component, property, stored);
+        case pkString:
+            return ApplyString(component, property, stored);
+        case pkSet:
+            return ApplySet(component, property, stored);
+        case pkPicture:
+            return ApplyPicture(component, property, stored);
+        case pkComponent:
+            return ApplyComponent(component, property, stored);
+        case pkEvent:
+            return ApplyEvent(component, property, stored);
+        }
+    }
+
+    void ApplyInteger(TComponent& component, const TPropertyInfo& property, const TFormProperty& stored) {
         const TFormValue& value = stored.Value;
         const int line = stored.Line;
-        auto expect = [&](TFormValue::TKind kind, const char* what) {
-            if (value.Kind != kind) {
-                Fail(line, std::string("expected ") + what + " for the property", property.Name);
-            }
-        };
-        switch (property.Kind) {
-        case pkInteger: {
-            std::int64_t number = value.Integer;
-            if (value.Kind == TFormValue::fvIdent) {
-                const auto named = property.ValueOf(value.Text);
-                if (!named) Fail(line, "unknown value of " + property.Name, value.Text);
-                number = *named;
-            } else {
-                expect(TFormValue::fvInteger, "a number");
-            }
-            if (number < property.MinValue || number > property.MaxValue) {
-                Fail(line, "number out of range for " + property.Name, std::to_string(number));
-            }
-            Set(line, property, [&] { property.SetOrdinal(component, number); });
-            break;
+        std::int64_t number = value.Integer;
+        if (value.Kind == TFormValue::fvIdent) {
+            const auto named = property.ValueOf(value.Text);
+            if (!named) Fail(line, "unknown value of " + property.Name, value.Text);
+            number = *named;
+        } else {
+            Expect(stored, property, TFormValue::fvInteger, "a number");
         }
-        case pkBoolean:
-        case pkEnumeration: {
-            expect(TFormValue::fvIdent, property.Kind == pkBoolean ? "True or False" : "an identifier");
-            const auto ordinal = property.ValueOf(value.Text);
-            if (!ordinal) Fail(line, "unknown value of " + property.Name, value.Text);
-            Set(line, property, [&] { property.SetOrdinal(component, *ordinal); });
-            break;
+        if (number < property.MinValue || number > property.MaxValue) {
+            Fail(line, "number out of range for " + property.Name, std::to_string(number));
         }
-        case pkColor: {
-            std::int64_t color = value.Integer;
-            if (value.Kind == TFormValue::fvIdent) {
-                const auto named = property.ValueOf(value.Text);
-                if (!named) Fail(line, "unknown colour", value.Text);
-                color = *named;
-            } else {
-                expect(TFormValue::fvInteger, "a colour");
-                if (color < property.MinValue || color > property.MaxValue) {
-                    Fail(line, "colour out of range", std::to_string(color));
-                }
+        Set(line, property, [&] { property.SetOrdinal(component, number); });
+    }
+
+    void ApplyEnumeration(TComponent& component, const TPropertyInfo& property, const TFormProperty& stored) {
+        const TFormValue& value = stored.Value;
+        const int line = stored.Line;
+        Expect(stored, property, TFormValue::fvIdent,
+               property.Kind == pkBoolean ? "True or False" : "an identifier");
+        const auto ordinal = property.ValueOf(value.Text);
+        if (!ordinal) Fail(line, "unknown value of " + property.Name, value.Text);
+        Set(line, property, [&] { property.SetOrdinal(component, *ordinal); });
+    }
+
+    void ApplyColor(TComponent& component, const TPropertyInfo& property, const TFormProperty& stored) {
+        const TFormValue& value = stored.Value;
+        const int line = stored.Line;
+        std::int64_t color = value.Integer;
+        if (value.Kind == TFormValue::fvIdent) {
+            const auto named = property.ValueOf(value.Text);
+            if (!named) Fail(line, "unknown colour", value.Text);
+            color = *named;
+        } else {
+            Expect(stored, property, TFormValue::fvInteger, "a colour");
+            if (color < property.MinValue || color > property.MaxValue) {
+                Fail(line, "colour out of range", std::to_string(color));
             }
-            Set(line, property, [&] { property.SetOrdinal(component, color); });
-            break;
         }
-        case pkString:
-            expect(TFormValue::fvString, "a string");
-            Set(line, property, [&] { property.SetString(component, value.Text); });
-            break;
-        case pkSet: {
-            expect(TFormValue::fvSet, "a set");
-            std::int64_t mask = 0;
-            for (const std::string& item : value.Items) {
-                const auto bit = property.ValueOf(item);
-                if (!bit) Fail(line, "unknown element of " + property.Name, item);
-                mask |= std::int64_t{1} << *bit;
-            }
-            Set(line, property, [&] { property.SetOrdinal(component, mask); });
-            break;
+        Set(line, property, [&] { property.SetOrdinal(component, color); });
+    }
+
+    void ApplyString(TComponent& component, const TPropertyInfo& property, const TFormProperty& stored) {
+        const TFormValue& value = stored.Value;
+        const int line = stored.Line;
+        Expect(stored, property, TFormValue::fvString, "a string");
+        Set(line, property, [&] { property.SetString(component, value.Text); });
+    }
+
+    void ApplySet(TComponent& component, const TPropertyInfo& property, const TFormProperty& stored) {
+        const TFormValue& value = stored.Value;
+        const int line = stored.Line;
+        Expect(stored, property, TFormValue::fvSet, "a set");
+        std::int64_t mask = 0;
+        for (const std::string& item : value.Items) {
+            const auto bit = property.ValueOf(item);
+            if (!bit) Fail(line, "unknown element of " + property.Name, item);
+            mask |= std::int64_t{1} << *bit;
         }
-        case pkPicture: {
-            expect(TFormValue::fvString, "a picture's file name");
-            const auto bytes = FResolver(value.Text);
-            if (!bytes) Fail(line, "missing picture file", value.Text);
-            TBitmap picture;
-            try {
-                picture = ReadBmp(*bytes);
-            } catch (const std::exception& e) {
-                Fail(line, std::string("unreadable picture (") + e.what() + ")", value.Text);
-            }
-            Set(line, property, [&] { property.SetPicture(component, picture); });
-            RememberStoredName(FRoot, component, property.Name, value.Text);
-            FPictures.push_back({&component, &property, value.Text, picture.Width(), picture.Height(), line});
-            break;
+        Set(line, property, [&] { property.SetOrdinal(component, mask); });
+    }
+
+    void ApplyPicture(TComponent& component, const TPropertyInfo& property, const TFormProperty& stored) {
+        const TFormValue& value = stored.Value;
+        const int line = stored.Line;
+        Expect(stored, property, TFormValue::fvString, "a picture's file name");
+        const auto bytes = FResolver(value.Text);
+        if (!bytes) Fail(line, "missing picture file", value.Text);
+        TBitmap picture;
+        try {
+            picture = ReadBmp(*bytes);
+        } catch (const std::exception& e) {
+            Fail(line, std::string("unreadable picture (") + e.what() + ")", value.Text);
         }
-        case pkComponent:
-            expect(TFormValue::fvIdent, "a component name");
-            // Resolved once the whole form is read: the component may be declared further down.
-            FFixups.push_back({&component, &property, value.Text, line});
-            break;
-        case pkEvent: {
-            expect(TFormValue::fvIdent, "a handler name");
-            const std::any* handler = FBindings.FindHandler(value.Text);
-            if (handler == nullptr) Fail(line, "unknown handler", value.Text);
-            bool bound = false;
-            Set(line, property, [&] { bound = property.SetEvent(component, *handler); });
-            if (!bound) Fail(line, "handler of another kind than the event " + property.Name, value.Text);
-            RememberStoredName(FRoot, component, property.Name, value.Text);
-            break;
-        }
+        Set(line, property, [&] { property.SetPicture(component, picture); });
+        RememberStoredName(FRoot, component, property.Name, value.Text);
+        FPictures.push_back({&component, &property, value.Text, picture.Width(), picture.Height(), line});
+    }
+
+    void ApplyComponent(TComponent& component, const TPropertyInfo& property, const TFormProperty& stored) {
+        const TFormValue& value = stored.Value;
+        const int line = stored.Line;
+        Expect(stored, property, TFormValue::fvIdent, "a component name");
+        // Resolved once the whole form is read: the component may be declared further down.
+        FFixups.push_back({&component, &property, value.Text, line});
+    }
+
+    void ApplyEvent(TComponent& component, const TPropertyInfo& property, const TFormProperty& stored) {
+        const TFormValue& value = stored.Value;
+        const int line = stored.Line;
+        Expect(stored, property, TFormValue::fvIdent, "a handler name");
+        const std::any* handler = FBindings.FindHandler(value.Text);
+        if (handler == nullptr) Fail(line, "unknown handler", value.Text);
+        bool bound = false;
+        Set(line, property, [&] { bound = property.SetEvent(component, *handler); });
+        if (!bound) Fail(line, "handler of another kind than the event " + property.Name, value.Text);
+        RememberStoredName(FRoot, component, property.Name, value.Text);
+    }
+
+    // A value of another kind than the property takes stops the reading.
+    void Expect(const TFormProperty& stored, const TPropertyInfo& property, TFormValue::TKind kind,
+                const char* what) const {
+        if (stored.Value.Kind != kind) {
+            Fail(stored.Line, std::string("expected ") + what + " for the property", property.Name);
         }
     }
 
