@@ -137,6 +137,9 @@ private:
     enum TWaitResult : std::uint8_t { wrInput, wrTimeout, wrInterrupted };
 
     bool Translate(const SDL_Event& sdlEvent, TBackendEvent& event);
+    // Translate's steps for a window's own events and for a button.
+    bool TranslateWindowEvent(const SDL_WindowEvent& window, TBackendEvent& event);
+    bool TranslateButton(const SDL_MouseButtonEvent& button, TBackendEvent& event);
     TForm* FormOf(unsigned windowId) const;
     SDL_Window* WindowOf(const TForm& form) const;
     void ApplyIcon(SDL_Window* window) const;
@@ -773,31 +776,7 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
         event.Kind = bekQuit;
         return true;
     case SDL_WINDOWEVENT:
-        event.Window = FormOf(e.window.windowID);
-        if (event.Window == nullptr) return false;
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-            event.Kind = bekClose;
-            return true;
-        case SDL_WINDOWEVENT_EXPOSED:
-            event.Kind = bekExpose;
-            event.Width = event.Window->ClientWidth();
-            event.Height = event.Window->ClientHeight();
-            return true;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            event.Kind = bekResize;
-            event.Width = e.window.data1;
-            event.Height = e.window.data2;
-            return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            event.Kind = bekFocus;
-            return true;
-        case SDL_WINDOWEVENT_LEAVE:
-            event.Kind = bekMouseLeave;
-            return true;
-        default:
-            return false;
-        }
+        return TranslateWindowEvent(e.window, event);
     case SDL_MOUSEMOTION:
         event.Window = FormOf(e.motion.windowID);
         event.Kind = bekMouseMove;
@@ -807,25 +786,7 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
         return event.Window != nullptr;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        event.Window = FormOf(e.button.windowID);
-        event.Kind = e.type == SDL_MOUSEBUTTONDOWN ? bekMouseDown : bekMouseUp;
-        event.X = e.button.x;
-        event.Y = e.button.y;
-        event.Shift = ShiftOf(SDL_GetModState());
-        switch (e.button.button) {
-        case SDL_BUTTON_LEFT:
-            event.Button = mbLeft;
-            break;
-        case SDL_BUTTON_RIGHT:
-            event.Button = mbRight;
-            break;
-        case SDL_BUTTON_MIDDLE:
-            event.Button = mbMiddle;
-            break;
-        default:
-            return false;
-        }
-        return event.Window != nullptr;
+        return TranslateButton(e.button, event);
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         event.Window = FormOf(e.key.windowID);
@@ -841,6 +802,56 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
     default:
         return false;
     }
+}
+
+bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& w, TBackendEvent& event) {
+    event.Window = FormOf(w.windowID);
+    if (event.Window == nullptr) return false;
+    switch (w.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        event.Kind = bekClose;
+        return true;
+    case SDL_WINDOWEVENT_EXPOSED:
+        event.Kind = bekExpose;
+        event.Width = event.Window->ClientWidth();
+        event.Height = event.Window->ClientHeight();
+        return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        event.Kind = bekResize;
+        event.Width = w.data1;
+        event.Height = w.data2;
+        return true;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        event.Kind = bekFocus;
+        return true;
+    case SDL_WINDOWEVENT_LEAVE:
+        event.Kind = bekMouseLeave;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TSdlBackend::TranslateButton(const SDL_MouseButtonEvent& b, TBackendEvent& event) {
+    event.Window = FormOf(b.windowID);
+    event.Kind = b.type == SDL_MOUSEBUTTONDOWN ? bekMouseDown : bekMouseUp;
+    event.X = b.x;
+    event.Y = b.y;
+    event.Shift = ShiftOf(SDL_GetModState());
+    switch (b.button) {
+    case SDL_BUTTON_LEFT:
+        event.Button = mbLeft;
+        break;
+    case SDL_BUTTON_RIGHT:
+        event.Button = mbRight;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        event.Button = mbMiddle;
+        break;
+    default:
+        return false;
+    }
+    return event.Window != nullptr;
 }
 
 bool TSdlBackend::WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) {
