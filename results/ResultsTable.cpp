@@ -36,11 +36,23 @@ bool IsSystemProgramFolder(const std::string& folder) {
     return false;
 }
 
+bool IsInstalledProgramFolder(const std::string& folder) {
+    if (IsSystemProgramFolder(folder)) return true;
+    // The program's folder comes from its own file's path, links followed, so ".." is the prefix it
+    // was installed under, never the folder of a link to it.
+    const std::string prefix = (folder.empty() ? std::string("./") : folder) + "../share/";
+    for (const char* installed :
+         {"applications/" BRUM_APP_ID ".desktop", "metainfo/" BRUM_APP_ID ".metainfo.xml"}) {
+        if (FileKind(prefix + installed) == fkFile) return true;
+    }
+    return false;
+}
+
 TResultsPlace FindResultsPlace(const std::string& programFolder, const std::string& userFolder) {
     const std::string beside = programFolder + ResultsFileName;
-    // An installed program's folder is no place for a player's results, even for a player (root)
-    // who could write there.
-    const bool besideAllowed = !IsSystemProgramFolder(programFolder) && TStringList::CanSaveToFile(beside);
+    // An installed program's folder is no place for a player's results, even for a player who could
+    // write there (root in /usr/games, anyone in ~/.local/bin).
+    const bool besideAllowed = !IsInstalledProgramFolder(programFolder) && TStringList::CanSaveToFile(beside);
     if (userFolder.empty() || besideAllowed) return {beside, beside, false};
     const std::string own = userFolder + ResultsFileName;
     return {FileKind(own) == fkNone ? beside : own, own, true};

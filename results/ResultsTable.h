@@ -25,13 +25,19 @@ struct TResultsPlace {
 };
 
 // "Scores.tbl" in the program's folder (empty: the current directory) whenever a save can be made
-// there (TStringList::CanSaveToFile) and the folder is not one the system installs programs into. Otherwise
-// the user's results folder holds it, and the table is read from there, or, while no file exists there yet,
-// from a "Scores.tbl" beside the program (a table shipped with the program becomes the user's first table).
-// Without a user folder the results stay beside the program. Folders end in '/' or are empty. A folder the
-// system installs programs into (/usr/bin, /usr/games, ...), where results never go.
+// there (TStringList::CanSaveToFile) and the program is not installed there (IsInstalledProgramFolder):
+// the folder it was built or unpacked in. Otherwise the user's results folder holds it, and the table
+// is read from there, or, while no file exists there yet, from a "Scores.tbl" beside the program (a
+// table shipped with the program becomes the user's first table). Without a user folder the results
+// stay beside the program. Folders end in '/' or are empty.
 TResultsPlace FindResultsPlace(const std::string& programFolder, const std::string& userFolder);
+// A folder the system installs programs into (/usr/bin, /usr/games, ...), where results never go.
 bool IsSystemProgramFolder(const std::string& folder);
+// A folder the program was installed into, under any prefix: a system program folder, or a folder
+// whose prefix (the folder above it) holds the game's installed desktop entry or AppStream metadata,
+// share/applications/io.github.brumziki.Brumziki.desktop or
+// share/metainfo/io.github.brumziki.Brumziki.metainfo.xml, as the install rules lay them out.
+bool IsInstalledProgramFolder(const std::string& folder);
 
 // $XDG_DATA_HOME/brumziki/ (by default ~/.local/share/brumziki/); empty when the user has no home.
 std::string UserResultsFolder();

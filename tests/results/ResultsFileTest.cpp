@@ -414,6 +414,53 @@ TEST(ResultsPlaceTest, AProgramInstalledInASystemFolderKeepsItsResultsInTheUsers
     EXPECT_FALSE(IsSystemProgramFolder("/home/player/games/"));
 }
 
+TEST(ResultsPlaceTest, AProgramInstalledUnderAnyPrefixKeepsItsResultsInTheUsersFolderEvenWhereItCouldWrite) {
+    // The prefix is a writable folder: installed under ~/.local or into a staged DESTDIR, the program
+    // knows itself installed by the files the install rules put into share/ beside its folder.
+    struct TCase {
+        const char* what;
+        const char* programFolder;      // under the prefix
+        std::vector<std::string> files; // made under the prefix
+        bool installed;
+    };
+    const std::string entry = "share/applications/io.github.brumziki.Brumziki.desktop";
+    const std::string metainfo = "share/metainfo/io.github.brumziki.Brumziki.metainfo.xml";
+    const TCase cases[] = {
+        {"bin/ with the desktop entry and metadata", "bin", {entry, metainfo}, true},
+        {"games/ with the desktop entry only", "games", {entry}, true},
+        {"bin/ with the metadata only", "bin", {metainfo}, true},
+        {"a build folder: nothing installed", "build/app", {}, false},
+        {"a folder with another game's files installed beside",
+         "bin",
+         {"share/applications/other.desktop", "share/metainfo/other.metainfo.xml"},
+         false},
+        {"the entry two folders up, not in the prefix", "lib/brumziki", {entry}, false},
+        {"a folder named like the entry", "bin", {entry + "/"}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempFolder prefix;
+        fs::create_directories(prefix.Path() / c.programFolder);
+        for (const std::string& file : c.files) {
+            fs::create_directories((prefix.Path() / file).parent_path());
+            if (file.back() != '/') WriteBytes((prefix.Path() / file).string(), "[Desktop Entry]\n");
+        }
+        TTempFolder user;
+        const std::string programFolder = (prefix.Path() / c.programFolder).string() + "/";
+        const std::string userFolder = user.Path().string() + "/";
+        ASSERT_TRUE(TStringList::CanSaveToFile(programFolder + "Scores.tbl"));
+
+        EXPECT_EQ(IsInstalledProgramFolder(programFolder), c.installed);
+        const TResultsPlace place = FindResultsPlace(programFolder, userFolder);
+        EXPECT_EQ(place.SaveFile, (c.installed ? userFolder : programFolder) + "Scores.tbl");
+        EXPECT_EQ(place.MakeFolder, c.installed);
+        // Started there, the program names its folder as the current directory.
+        const TCurrentDir current(prefix.Path() / c.programFolder);
+        EXPECT_EQ(FindResultsPlace("", userFolder).SaveFile,
+                  c.installed ? userFolder + "Scores.tbl" : "Scores.tbl");
+    }
+}
+
 TEST(ResultsPlaceTest, TheUsersResultsFolderIsInTheXdgDataHome) {
     {
         const TScopedEnv dataHome("XDG_DATA_HOME", "/data/home");
