@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game (and, with "test", its tests) needs, only those missing.
+# Installs the Debian packages the game needs, only those missing: with "test" also what its tests
+# need (the Debian package's build and checks among them), with "trial" what tools/package-trial.sh
+# needs to try the package in a clean root.
 set -euo pipefail
 
 mode=${1:-run}
@@ -7,9 +9,11 @@ packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libfontconfig-dev lib
           fonts-liberation2 fonts-play)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev clang clang-format xvfb xauth xdotool x11-xserver-utils
-             imagemagick librsvg2-bin locales python3 desktop-file-utils appstream dpkg-dev file weston
-             libdecor-0-plugin-1-cairo x11-utils
-             dbus-x11 xfonts-base)
+             imagemagick librsvg2-bin locales python3 desktop-file-utils appstream dpkg-dev debhelper
+             lintian groff-base weston libdecor-0-plugin-1-cairo x11-utils dbus-x11 xfonts-base)
+fi
+if [ "$mode" = trial ]; then
+  packages+=(debootstrap xvfb xauth xdotool imagemagick python3)
 fi
 
 missing=()

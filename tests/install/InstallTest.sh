@@ -26,6 +26,7 @@ expected_files() { # prefix
     local size
     {
         echo "$1/bin/brumziki"
+        echo "$1/share/man/man6/brumziki.6"
         echo "$1/share/applications/$app_id.desktop"
         echo "$1/share/metainfo/$app_id.metainfo.xml"
         echo "$1/share/icons/hicolor/scalable/apps/$app_id.svg"
