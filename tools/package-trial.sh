@@ -30,7 +30,9 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-
 in_root apt-get update -q >/dev/null
 # The manual page viewer, and a player: set up before the picture of the root taken below.
 in_root apt-get install -y -q --no-install-recommends man-db >/dev/null
-in_root id player >/dev/null 2>&1 || in_root useradd --create-home --shell /bin/bash player
+# A player of a run before, with the results of that run, makes way for a new one.
+in_root userdel --remove player 2>/dev/null || true
+in_root useradd --create-home --shell /bin/bash player
 
 # Every file of the root but the caches, logs and package lists, which change by themselves.
 picture() {
