@@ -2,6 +2,8 @@
 // at a time (the default one first) and shows it with a dotted rectangle inside its edge; Tab and
 // the arrow keys move it along the row (round at the ends, Shift+Tab, Left and Up backwards), Space
 // and Enter press it, and Escape answers with the cancelling button whichever holds the focus.
+// MessageDlg builds the box in steps: the form's settings, the text beside the icon, the size that
+// holds them above the row of buttons, the row with its focus, and the keys.
 #include "platform/ui/Dialogs.h"
 
 #include "platform/graphics/Canvas.h"
@@ -136,6 +138,162 @@ void DrawIcon(TCanvas& canvas, TMsgDlgType type, int size) {
     int h = canvas.TextHeight(sign);
     canvas.TextOut(centre - w / 2, (type == mtWarning ? MulDiv(19, size, 32) : centre) - h / 2, sign);
 }
+
+// The box's lengths at its density; the numbers are the design's at 96 pixels per inch.
+struct TBoxLayout {
+    int Margin;
+    int ButtonW;
+    int ButtonH;
+    int ButtonGap;
+    int IconSize;
+    bool Icon;
+
+    int TextLeft() const { return Icon ? Margin + IconSize + Margin : Margin; }
+    int RowWidth(std::size_t buttons) const {
+        const int count = static_cast<int>(buttons);
+        return count * ButtonW + std::max(0, count - 1) * ButtonGap;
+    }
+};
+
+// Where the row of buttons starts.
+struct TRowPlace {
+    int Left;
+    int Top;
+};
+
+// The buttons of the row and the one that holds the keyboard focus.
+struct TFocusRow {
+    std::vector<TMsgDlgButton*> Buttons;
+    std::size_t Focus = 0;
+
+    void Move(bool forward) {
+        if (Buttons.empty()) return;
+        Buttons[Focus]->SetShowsFocus(false);
+        Focus = (Focus + (forward ? 1 : Buttons.size() - 1)) % Buttons.size();
+        Buttons[Focus]->SetShowsFocus(true);
+    }
+    void Press() const {
+        if (!Buttons.empty()) Buttons[Focus]->Click();
+    }
+};
+
+bool Offers(const std::vector<TMsgDlgBtn>& buttons, TMsgDlgBtn button) {
+    return std::find(buttons.begin(), buttons.end(), button) != buttons.end();
+}
+
+// The form's own settings: a modal dialog with the type's title, at the screen's density.
+void DressBox(TForm& dialog, TMsgDlgType type) {
+    dialog.SetName("MessageDlg");
+    dialog.SetBorderStyle(bsDialog);
+    dialog.SetPosition(poScreenCenter);
+    dialog.KeyPreview = true;
+    const char* title = Title(type);
+    dialog.SetCaption(title != nullptr ? title : Application->Title());
+    dialog.SetPixelsPerInch(ScreenLogPixels());
+    dialog.Font().SetHeight(dialog.ScaleValue(dialog.Font().Height()));
+}
+
+TBoxLayout LayOutBox(const TForm& dialog, TMsgDlgType type) {
+    return {dialog.ScaleValue(12), dialog.ScaleValue(75), dialog.ScaleValue(25),
+            dialog.ScaleValue(8),  dialog.ScaleValue(32), type != mtCustom};
+}
+
+// The text right of the icon, a one-line text centred on it; answers the text's label.
+TLabel* PlaceMessage(TForm& dialog, const std::string& message, TMsgDlgType type, const TBoxLayout& layout) {
+    TLabel* text = TComponent::Create<TLabel>(&dialog);
+    text->SetName("Message");
+    text->SetParent(&dialog);
+    text->SetCaption(message);
+    text->SetBounds(layout.TextLeft(), layout.Margin, text->Width(), text->Height());
+    if (!layout.Icon) return text;
+    TPaintBox* image = TComponent::Create<TPaintBox>(&dialog);
+    image->SetName("Image");
+    image->SetParent(&dialog);
+    image->SetBounds(layout.Margin, layout.Margin, layout.IconSize, layout.IconSize);
+    image->OnPaint = [image, type, size = layout.IconSize](TObject*) {
+        DrawIcon(image->Canvas(), type, size);
+    };
+    if (text->Height() < layout.IconSize)
+        text->SetTop(layout.Margin + (layout.IconSize - text->Height()) / 2);
+    return text;
+}
+
+// The buttons asked for, in the standard order.
+std::vector<const TButtonInfo*> ShownButtons(const std::vector<TMsgDlgBtn>& buttons) {
+    std::vector<const TButtonInfo*> shown;
+    for (const TButtonInfo& info : ButtonInfos) {
+        if (Offers(buttons, info.Button)) shown.push_back(&info);
+    }
+    return shown;
+}
+
+// Sizes the box around the text, the icon and the row of buttons; answers where the row goes.
+TRowPlace SizeBox(TForm& dialog, const TLabel& text, const TBoxLayout& layout, std::size_t buttons) {
+    const int rowW = layout.RowWidth(buttons);
+    const int contentBottom =
+        std::max(text.Top() + text.Height(), layout.Icon ? layout.Margin + layout.IconSize : 0);
+    const int clientW = std::max(layout.TextLeft() + text.Width() + layout.Margin, rowW + 2 * layout.Margin);
+    const int buttonTop = contentBottom + layout.Margin + dialog.ScaleValue(4);
+    dialog.SetClientWidth(clientW);
+    dialog.SetClientHeight(buttonTop + layout.ButtonH + layout.Margin);
+    return {(clientW - rowW) / 2, buttonTop};
+}
+
+// One button per entry, each answering its result; the default one (OK or Yes, else the first)
+// has the focus when the box opens.
+TFocusRow AddButtons(TForm& dialog, const std::vector<const TButtonInfo*>& shown, const TBoxLayout& layout,
+                     TRowPlace place) {
+    TFocusRow row;
+    bool focusChosen = false;
+    int x = place.Left;
+    for (const TButtonInfo* info : shown) {
+        auto* button = TComponent::Create<TMsgDlgButton>(&dialog);
+        button->SetName(info->Name);
+        button->SetParent(&dialog);
+        button->SetCaption(info->Caption);
+        button->SetBounds(x, place.Top, layout.ButtonW, layout.ButtonH);
+        button->OnClick = [&dialog, result = info->Result](TObject*) { dialog.SetModalResult(result); };
+        x += layout.ButtonW + layout.ButtonGap;
+        if (!focusChosen && (info->Button == mbYes || info->Button == mbOK)) {
+            row.Focus = row.Buttons.size();
+            focusChosen = true;
+        }
+        row.Buttons.push_back(button);
+    }
+    if (!row.Buttons.empty()) row.Buttons[row.Focus]->SetShowsFocus(true);
+    return row;
+}
+
+// What Escape answers: Cancel's result, else No's where the box has No but no Cancel.
+TModalResult CancelResult(const std::vector<TMsgDlgBtn>& buttons) {
+    return !Offers(buttons, mbCancel) && Offers(buttons, mbNo) ? mrNo : mrCancel;
+}
+
+// The box's keys; answers whether the key was one of them.
+bool AnswerKey(TForm& dialog, TFocusRow& row, TModalResult cancel, WORD key, TShiftState shift) {
+    switch (key) {
+    case VK_TAB:
+        row.Move((shift & ssShift) == 0);
+        return true;
+    case VK_RIGHT:
+    case VK_DOWN:
+        row.Move(true);
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+        row.Move(false);
+        return true;
+    case VK_RETURN:
+    case VK_SPACE:
+        row.Press();
+        return true;
+    case VK_ESCAPE:
+        dialog.SetModalResult(cancel);
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 TModalResult MessageDlg(const std::string& message, TMsgDlgType type, const std::vector<TMsgDlgBtn>& buttons,
@@ -146,109 +304,16 @@ TModalResult MessageDlg(const std::string& message, TMsgDlgType type, const std:
         TForm* Form;
         ~TFree() { Form->Free(); }
     } freeAtEnd{dialog};
-    dialog->SetName("MessageDlg");
-    dialog->SetBorderStyle(bsDialog);
-    dialog->SetPosition(poScreenCenter);
-    dialog->KeyPreview = true;
-    const char* title = Title(type);
-    dialog->SetCaption(title != nullptr ? title : Application->Title());
-
-    // Laid out at the screen's density: the lengths below are the design's at 96 pixels per inch.
-    dialog->SetPixelsPerInch(ScreenLogPixels());
-    dialog->Font().SetHeight(dialog->ScaleValue(dialog->Font().Height()));
-    const int margin = dialog->ScaleValue(12);
-    const int buttonW = dialog->ScaleValue(75);
-    const int buttonH = dialog->ScaleValue(25);
-    const int buttonGap = dialog->ScaleValue(8);
-    const int iconSize = dialog->ScaleValue(32);
-    bool icon = type != mtCustom;
-
-    TLabel* text = TComponent::Create<TLabel>(dialog);
-    text->SetName("Message");
-    text->SetParent(dialog);
-    text->SetCaption(message);
-    int textLeft = icon ? margin + iconSize + margin : margin;
-    text->SetBounds(textLeft, margin, text->Width(), text->Height());
-    if (icon) {
-        TPaintBox* image = TComponent::Create<TPaintBox>(dialog);
-        image->SetName("Image");
-        image->SetParent(dialog);
-        image->SetBounds(margin, margin, iconSize, iconSize);
-        image->OnPaint = [image, type, iconSize](TObject*) { DrawIcon(image->Canvas(), type, iconSize); };
-        // Centre a one-line text on the icon.
-        if (text->Height() < iconSize) text->SetTop(margin + (iconSize - text->Height()) / 2);
-    }
-
-    std::vector<const TButtonInfo*> shown;
-    for (const TButtonInfo& info : ButtonInfos) {
-        if (std::find(buttons.begin(), buttons.end(), info.Button) != buttons.end()) shown.push_back(&info);
-    }
-    int rowW = static_cast<int>(shown.size()) * buttonW +
-               std::max(0, static_cast<int>(shown.size()) - 1) * buttonGap;
-    int contentBottom = std::max(text->Top() + text->Height(), icon ? margin + iconSize : 0);
-    int clientW = std::max(textLeft + text->Width() + margin, rowW + 2 * margin);
-    int buttonTop = contentBottom + margin + dialog->ScaleValue(4);
-    dialog->SetClientWidth(clientW);
-    dialog->SetClientHeight(buttonTop + buttonH + margin);
-
-    std::vector<TMsgDlgButton*> row;
-    std::size_t focus = 0;
-    bool focusChosen = false;
-    TModalResult cancelResult = mrCancel;
-    int x = (clientW - rowW) / 2;
-    for (const TButtonInfo* info : shown) {
-        auto* button = TComponent::Create<TMsgDlgButton>(dialog);
-        button->SetName(info->Name);
-        button->SetParent(dialog);
-        button->SetCaption(info->Caption);
-        button->SetBounds(x, buttonTop, buttonW, buttonH);
-        TModalResult result = info->Result;
-        button->OnClick = [dialog, result](TObject*) { dialog->SetModalResult(result); };
-        x += buttonW + buttonGap;
-        // The default button (OK or Yes, else the first) has the focus when the box opens.
-        if (!focusChosen && (info->Button == mbYes || info->Button == mbOK)) {
-            focus = row.size();
-            focusChosen = true;
-        }
-        row.push_back(button);
-    }
-    bool hasCancel = std::find(buttons.begin(), buttons.end(), mbCancel) != buttons.end();
-    bool hasNo = std::find(buttons.begin(), buttons.end(), mbNo) != buttons.end();
-    if (!hasCancel && hasNo) cancelResult = mrNo;
-    if (!row.empty()) row[focus]->SetShowsFocus(true);
-
-    dialog->OnKeyDown = [dialog, row, focus, cancelResult](TObject*, WORD& key, TShiftState shift) mutable {
-        const auto moveFocus = [&](bool forward) {
-            if (row.empty()) return;
-            row[focus]->SetShowsFocus(false);
-            focus = (focus + (forward ? 1 : row.size() - 1)) % row.size();
-            row[focus]->SetShowsFocus(true);
-        };
-        switch (key) {
-        case VK_TAB:
-            moveFocus((shift & ssShift) == 0);
-            break;
-        case VK_RIGHT:
-        case VK_DOWN:
-            moveFocus(true);
-            break;
-        case VK_LEFT:
-        case VK_UP:
-            moveFocus(false);
-            break;
-        case VK_RETURN:
-        case VK_SPACE:
-            if (!row.empty()) row[focus]->Click();
-            break;
-        case VK_ESCAPE:
-            dialog->SetModalResult(cancelResult);
-            break;
-        default:
-            return;
-        }
-        key = 0;
+    DressBox(*dialog, type);
+    const TBoxLayout layout = LayOutBox(*dialog, type);
+    const TLabel* text = PlaceMessage(*dialog, message, type, layout);
+    const std::vector<const TButtonInfo*> shown = ShownButtons(buttons);
+    const TRowPlace place = SizeBox(*dialog, *text, layout, shown.size());
+    TFocusRow row = AddButtons(*dialog, shown, layout, place);
+    dialog->OnKeyDown = [dialog, row, cancel = CancelResult(buttons)](TObject*, WORD& key,
+                                                                      TShiftState shift) mutable {
+        if (AnswerKey(*dialog, row, cancel, key, shift)) key = 0;
     };
-    TModalResult answer = dialog->ShowModal();
     // The close box and a termination give mrCancel through the form; nothing else is possible.
-    return answer;
+    return dialog->ShowModal();
 }
