@@ -4,13 +4,7 @@
 # Usage: CommandLineTest.sh <program> <project version>
 set -euo pipefail
 program=$1 version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-failed() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+source "$(dirname "$0")/../kit/checks.sh"
 
 # A copy in a folder of its own, so the results file the help names is known.
 mkdir "$work/run"
@@ -76,5 +70,4 @@ for args in "-h" "--helps" "play" "--version --help" "--help extra" ""; do
         failed "'$args' did not give one line naming '$offending': $err"
 done
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
-echo "command line passed"
+finish "command line passed"

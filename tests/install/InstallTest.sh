@@ -8,19 +8,8 @@ set -euo pipefail
 cmake=$1 build=$2 program=$3 version=$4 source=$5
 app_id=io.github.brumziki.Brumziki
 sizes=(16 32 48 64 128 256)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-# A fault that leaves the rest worth checking: reported now, the test fails at its end.
-failed() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-for tool in desktop-file-validate appstreamcli identify compare rsvg-convert python3; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash tools/deps.sh test)" >&2; exit 1; }
-done
+source "$(dirname "$0")/../kit/checks.sh"
+need desktop-file-validate appstreamcli identify compare rsvg-convert python3
 
 expected_files() { # prefix
     local size
@@ -135,8 +124,4 @@ check_desktop_entry "$share"
 check_metainfo "$share"
 check_icons "$share"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "install: staged under three prefixes, files, entry, metadata and icons checked"
+finish "install: staged under three prefixes, files, entry, metadata and icons checked"

@@ -9,18 +9,8 @@
 set -euo pipefail
 source=$1 version=$2
 app_id=io.github.brumziki.Brumziki
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-failed() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-for tool in dpkg-buildpackage dh lintian desktop-file-validate appstreamcli groff readelf; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (bash tools/deps.sh test)" >&2; exit 1; }
-done
+source "$(dirname "$0")/../kit/checks.sh"
+need dpkg-buildpackage dh lintian desktop-file-validate appstreamcli groff readelf
 
 bash "$source/tools/package.sh" "$work/out" >/dev/null
 arch=$(dpkg --print-architecture)
@@ -79,8 +69,4 @@ for font in $(sed -n '/^packages=(/,/)/p' "$source/tools/deps.sh" | grep -o 'fon
     grep -qE "(^|, )$font(,|$| )" <<<"$depends" || failed "the package does not depend on $font: $depends"
 done
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "package: $(basename "$deb") built, lintian silent, contents, hardening, manual page and metadata checked"
+finish "package: $(basename "$deb") built, lintian silent, contents, hardening, manual page and metadata checked"
