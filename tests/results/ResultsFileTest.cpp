@@ -22,35 +22,14 @@
 #include "tests/kit/TemporaryNames.h"
 #include "tests/kit/TestSupport.h"
 #include "tests/kit/Unprivileged.h"
+#include "tests/results/TableLines.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
 bool IsRoot() {
     return ::geteuid() == 0;
-}
-
-std::string Line(int score, const std::string& name) {
-    return ComposeResultLine(score, 100, name, TDate{2024, 2, 5});
-}
-
-std::string CrLf(const Lines& lines) {
-    std::string text;
-    for (const auto& line : lines) {
-        text += line + "\r\n";
-    }
-    return text;
-}
-
-Lines LinesOf(const TResultsTable& table) {
-    Lines lines;
-    for (int i = 0; i < table.Count(); ++i) {
-        lines.push_back(table[i]);
-    }
-    return lines;
 }
 
 // Two valid results in CR LF, the second with a name long enough to make the file `size` bytes.

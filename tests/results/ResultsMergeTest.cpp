@@ -17,30 +17,9 @@
 #include "results/ResultLine.h"
 #include "tests/kit/TestSupport.h"
 #include "tests/kit/Unprivileged.h"
+#include "tests/results/TableLines.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-std::string Line(int score, const std::string& name) {
-    return ComposeResultLine(score, 100, name, TDate{2024, 2, 5});
-}
-
-std::string CrLf(const Lines& lines) {
-    std::string text;
-    for (const auto& line : lines) {
-        text += line + "\r\n";
-    }
-    return text;
-}
-
-Lines LinesOf(const TResultsTable& table) {
-    Lines lines;
-    for (int i = 0; i < table.Count(); ++i) {
-        lines.push_back(table[i]);
-    }
-    return lines;
-}
 
 // Two copies of the game started on one file, both before either ended a game. Each step is one
 // copy entering its result or saving; the file must end with both results by the entry rule, and

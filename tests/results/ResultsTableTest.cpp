@@ -10,15 +10,9 @@
 
 #include "results/ResultLine.h"
 #include "tests/kit/TestSupport.h"
+#include "tests/results/TableLines.h"
 
 namespace {
-
-using Lines = std::vector<std::string>;
-
-// A line whose name tells the lines of one score apart.
-std::string Line(int score, const std::string& name) {
-    return ComposeResultLine(score, 100, name, TDate{2024, 2, 5});
-}
 
 // Entering lines best first appends each one, so a table of up to eight lines in order is built
 // by the entry rule itself.
@@ -28,14 +22,6 @@ TResultsTable TableOf(const Lines& lines) {
         table.EnterResult(line);
     }
     return table;
-}
-
-Lines LinesOf(const TResultsTable& table) {
-    Lines lines;
-    for (int i = 0; i < table.Count(); ++i) {
-        lines.push_back(table[i]);
-    }
-    return lines;
 }
 
 TEST(ResultsTableTest, EntersEachResultBelowEveryLineScoringAtLeastAsMuch) {

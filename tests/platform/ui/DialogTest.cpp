@@ -32,6 +32,24 @@ protected:
     TForm* form = nullptr;
     TModalResult answer = mrNone;
 };
+
+// Asks a question with these buttons from a fresh main window, answers it as `answer` does and
+// gives the box's result.
+TModalResult AskAndAnswer(const std::vector<TMsgDlgBtn>& buttons,
+                          const std::function<void(TUiKit&)>& answer) {
+    TUiKit local;
+    TForm* main = nullptr;
+    local.App().CreateForm(main);
+    main->SetClientWidth(100);
+    main->SetClientHeight(100);
+    TModalResult result = mrNone;
+    main->OnClick = [&](TObject*) { result = MessageDlg("Выйти?", mtConfirmation, buttons, 0); };
+    main->Show();
+    local.Click(main, 50, 50);
+    answer(local);
+    local.Run();
+    return result;
+}
 } // namespace
 
 TEST(MessageBoxTest, AnswersYesOnlyForYes) {
@@ -49,20 +67,7 @@ TEST(MessageBoxTest, AnswersYesOnlyForYes) {
         {"a termination request", [](TUiKit& k) { k.Quit(); }, mrCancel},
     };
     for (const TCase& c : cases) {
-        TUiKit local;
-        TForm* main = nullptr;
-        local.App().CreateForm(main);
-        main->SetClientWidth(100);
-        main->SetClientHeight(100);
-        TModalResult result = mrNone;
-        main->OnClick = [&](TObject*) {
-            result = MessageDlg("Выйти?", mtConfirmation, {mbYes, mbCancel}, 0);
-        };
-        main->Show();
-        local.Click(main, 50, 50);
-        c.Answer(local);
-        local.Run();
-        EXPECT_EQ(result, c.Expected) << c.Name;
+        EXPECT_EQ(AskAndAnswer({mbYes, mbCancel}, c.Answer), c.Expected) << c.Name;
     }
 }
 
@@ -99,22 +104,17 @@ TEST(MessageBoxTest, TheKeyboardMovesTheFocusAlongTheButtonsAndPressesTheFocused
         {{mbYes, mbNo}, {right, space}, mrNo},
     };
     for (const TCase& c : cases) {
-        TUiKit local;
-        TForm* main = nullptr;
-        local.App().CreateForm(main);
-        main->SetClientWidth(100);
-        main->SetClientHeight(100);
-        TModalResult result = mrNone;
-        main->OnClick = [&](TObject*) { result = MessageDlg("Выйти?", mtConfirmation, c.Buttons, 0); };
-        main->Show();
-        local.Click(main, 50, 50);
         std::string keys;
         for (const TKey& key : c.Keys) {
-            local.Key(nullptr, key.Key, key.Shift);
             keys += std::to_string(key.Key) + (key.Shift != 0 ? "+shift " : " ");
         }
-        local.Run();
-        EXPECT_EQ(result, c.Expected) << "buttons " << c.Buttons.size() << ", keys " << keys;
+        const auto pressKeys = [&c](TUiKit& kit) {
+            for (const TKey& key : c.Keys) {
+                kit.Key(nullptr, key.Key, key.Shift);
+            }
+        };
+        EXPECT_EQ(AskAndAnswer(c.Buttons, pressKeys), c.Expected)
+            << "buttons " << c.Buttons.size() << ", keys " << keys;
     }
 }
 
