@@ -431,8 +431,9 @@ TSdlBackend::TSdlBackend(const std::string& windowClass, const std::string& appl
     // keeps its modal and size hints. SDL reads this when it makes the first window's pixels. Other
     // drivers keep SDL's choice: Wayland's has no pixels of its own to show a window from, and
     // shows them through a texture.
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     SDL_StartTextInput();
 }
 
@@ -962,8 +963,9 @@ std::optional<int> XftDpiFromResources(std::string_view resources) {
         const std::size_t colon = line.find(':');
         if (colon == std::string_view::npos) continue;
         std::string_view key = line.substr(0, colon);
-        while (!key.empty() && (key.back() == ' ' || key.back() == '\t'))
+        while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) {
             key.remove_suffix(1);
+        }
         if (key != name) continue;
         const std::string value(line.substr(colon + 1));
         char* parsed = nullptr;

@@ -159,8 +159,9 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format, bool keepPi
     std::unique_ptr<std::uint8_t[]> bits = NewStorage(static_cast<std::size_t>(stride) * height);
     if (bits != nullptr) {
         FillWhite(bits.get(), width, height, stride, format, palette);
-        if (keepPixels && FPixels != nullptr)
+        if (keepPixels && FPixels != nullptr) {
             CopyPixelsTo(bits.get(), width, height, stride, format, palette);
+        }
     }
     FWidth = width;
     FHeight = height;

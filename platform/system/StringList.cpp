@@ -131,8 +131,9 @@ std::string RandomPart() {
 }
 
 bool IsTemporaryName(std::string_view name, std::string_view prefix) {
-    if (name.size() != prefix.size() + RandomPartLength || name.substr(0, prefix.size()) != prefix)
+    if (name.size() != prefix.size() + RandomPartLength || name.substr(0, prefix.size()) != prefix) {
         return false;
+    }
     return name.substr(prefix.size()).find_first_not_of(RandomPartAlphabet) == std::string_view::npos;
 }
 

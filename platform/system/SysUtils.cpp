@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -74,7 +75,7 @@ std::string ToUtf8(const std::string& text, const char* codeset) {
 
     std::string out;
     const iconv_t converter = ::iconv_open("UTF-8", codeset);
-    if (converter == reinterpret_cast<iconv_t>(-1)) {
+    if (reinterpret_cast<std::intptr_t>(converter) == -1) { // iconv_open's failure value
         for (const char c : text) {
             out.push_back(static_cast<unsigned char>(c) < 0x80 ? c : '?');
         }
@@ -230,7 +231,8 @@ std::string ResolveFileLinks(const std::string& fileName) {
     for (int hop = 0; hop <= MaxLinkHops; ++hop) {
         std::string target;
         if (!ReadLink(path, target) || target.empty()) return path;
-        path = target.front() == '/' ? target : ExtractFilePath(path) + target;
+        if (target.front() != '/') target.insert(0, ExtractFilePath(path));
+        path = std::move(target);
     }
     return {};
 }

@@ -213,8 +213,9 @@ TLabel* PlaceMessage(TForm& dialog, const std::string& message, TMsgDlgType type
     image->OnPaint = [image, type, size = layout.IconSize](TObject*) {
         DrawIcon(image->Canvas(), type, size);
     };
-    if (text->Height() < layout.IconSize)
+    if (text->Height() < layout.IconSize) {
         text->SetTop(layout.Margin + (layout.IconSize - text->Height()) / 2);
+    }
     return text;
 }
 
