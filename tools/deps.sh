@@ -8,7 +8,8 @@ mode=${1:-run}
 packages=(cmake g++ make pkg-config libsdl2-dev libx11-dev libfontconfig-dev libfreetype-dev
           fonts-liberation2 fonts-play)
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev libbenchmark-dev clang clang-format xvfb xauth xdotool x11-xserver-utils
+  packages+=(libgtest-dev libbenchmark-dev clang clang-format clang-tidy libclang-rt-dev
+             xvfb xauth xdotool x11-xserver-utils
              imagemagick librsvg2-bin locales python3 desktop-file-utils appstream dpkg-dev debhelper
              lintian groff-base weston libdecor-0-plugin-1-cairo x11-utils dbus-x11 xfonts-base)
 fi

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build (unit, e2e and real-window tests), then the
-# AddressSanitizer + UndefinedBehaviorSanitizer build (unit and e2e tests).
+# Builds everything and runs every test: the normal build with GCC (unit, e2e and real-window tests),
+# then the build with Clang, AddressSanitizer and UndefinedBehaviorSanitizer (unit and e2e tests, the
+# play soak, a short run of each fuzz target on its stored corpus) and clang-tidy over the program's
+# sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh test
@@ -24,11 +26,21 @@ cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300 -LE wayland)
 
 if [ "${BRUM_SKIP_SANITIZERS:-0}" != 1 ]; then
-  configure build-asan -O1 -DBRUM_SANITIZE=ON -DBRUM_BENCH=OFF
-  cmake --build build-asan -j "$jobs"
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-     LSAN_OPTIONS="suppressions=$PWD/../tools/lsan.supp:print_suppressions=0" \
-     ctest --output-on-failure -j "$jobs" --timeout 300 -LE gui)
+  # The second build is Clang's, so the code stays warning-free on both compilers without a third
+  # build: the sanitizers come with it, and so do the fuzz targets (libFuzzer is Clang's).
+  configure build-clang -O1 -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRUM_SANITIZE=ON \
+    -DBRUM_FUZZ=ON -DBRUM_BENCH=OFF
+  cmake --build build-clang -j "$jobs"
+  export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+  (cd build-clang && ctest --output-on-failure -j "$jobs" --timeout 300 -LE gui)
   # Two hundred whole games under the sanitizers, the invariants checked after every event.
   bash tools/soak.sh 200
+  # Each fuzz target for a short while from its stored corpus, so none of them rots unseen; what it
+  # finds new goes to a temporary folder, never into the stored one.
+  bash tools/fuzz.sh "${BRUM_FUZZ_SECONDS:-20}"
+  # clang-tidy with the checks in .clang-tidy (warnings are errors there), over the program's own
+  # sources and the headers they include, on Clang's compile commands.
+  run-clang-tidy -quiet -p build-clang -j "$jobs" "^$PWD/(app|view|results|controls|game|platform)/.*\.cpp\$" \
+    > build-clang/clang-tidy.log 2>&1 || { grep -E 'warning:|error:' build-clang/clang-tidy.log; exit 1; }
 fi
