@@ -33,7 +33,9 @@ if [ "${BRUM_SKIP_SANITIZERS:-0}" != 1 ]; then
   cmake --build build-clang -j "$jobs"
   export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
-  (cd build-clang && ctest --output-on-failure -j "$jobs" --timeout 300 -LE gui)
+  # The package test builds its own copy of the program from the source with Debian's flags,
+  # whichever build runs it, so it runs once, in the first.
+  (cd build-clang && ctest --output-on-failure -j "$jobs" --timeout 300 -LE gui -E '^install_package$')
   # Two hundred whole games under the sanitizers, the invariants checked after every event.
   bash tools/soak.sh 200
   # Each fuzz target for a short while from its stored corpus, so none of them rots unseen; what it
@@ -42,5 +44,6 @@ if [ "${BRUM_SKIP_SANITIZERS:-0}" != 1 ]; then
   # clang-tidy with the checks in .clang-tidy (warnings are errors there), over the program's own
   # sources and the headers they include, on Clang's compile commands.
   run-clang-tidy -quiet -p build-clang -j "$jobs" "^$PWD/(app|view|results|controls|game|platform)/.*\.cpp\$" \
-    > build-clang/clang-tidy.log 2>&1 || { grep -E 'warning:|error:' build-clang/clang-tidy.log; exit 1; }
+    > build-clang/clang-tidy.log 2>&1 ||
+    { grep -E 'warning:|error:' build-clang/clang-tidy.log || tail -n 30 build-clang/clang-tidy.log; exit 1; }
 fi
