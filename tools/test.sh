@@ -21,9 +21,7 @@ configure() { # dir, optimisation, extra cmake arguments...
 
 configure build -O2
 cmake --build build -j "$jobs"
-# The Wayland test is left out (label wayland): it once failed to find the name dialog in a fresh
-# clone, for a cause not found yet, and a test that fails now and then must not decide CI.
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 300 -LE wayland)
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
 
 if [ "${BRUM_SKIP_SANITIZERS:-0}" != 1 ]; then
   # The second build is Clang's, so the code stays warning-free on both compilers without a third

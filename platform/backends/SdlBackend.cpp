@@ -141,6 +141,8 @@ private:
     bool TranslateWindowEvent(const SDL_WindowEvent& window, TBackendEvent& event);
     bool TranslateButton(const SDL_MouseButtonEvent& button, TBackendEvent& event);
     TForm* FormOf(unsigned windowId) const;
+    // The next window waiting in FPresentAgain, as an expose of all of it; false when none waits.
+    bool TakePresentAgain(TBackendEvent& event);
     SDL_Window* WindowOf(const TForm& form) const;
     void ApplyIcon(SDL_Window* window) const;
     SDL_Window* TakeSpare(Uint32 flags);
@@ -162,6 +164,11 @@ private:
     // The X11 connection the windows live on (null on any other video driver, and until the first
     // window is made).
     Display* FX11 = nullptr;
+    // Whether the windows are a Wayland compositor's (see TranslateWindowEvent).
+    bool FWayland = false;
+    // Windows to be presented again whole before the next event is read: a Wayland window whose
+    // decorations were drawn anew, once the event that told of it has been handled.
+    std::vector<TForm*> FPresentAgain;
     int FPixelsPerInch = DesignPixelsPerInch;
     // The X error handler before ours, put back at the end.
     XErrorHandler FPreviousXErrorHandler = nullptr;
@@ -424,6 +431,7 @@ TSdlBackend::TSdlBackend(const std::string& windowClass, const std::string& appl
         throw ENoDisplay(DisplaysTried());
     }
     FPixelsPerInch = ReadPixelsPerInch(driver);
+    FWayland = driver != nullptr && std::strcmp(driver, "wayland") == 0;
     // X errors are ours only where SDL runs on X.
     if (driver == nullptr || std::strcmp(driver, "x11") != 0) ReleaseXErrors();
     // On X11 the windows are shown from pixels the X server reads through shared memory, not
@@ -628,6 +636,7 @@ void TSdlBackend::DestroyWindow(TForm& form) {
     if (it == FWindows.end()) return;
     SDL_Window* window = it->second;
     FWindows.erase(it);
+    std::erase(FPresentAgain, &form);
     SDL_HideWindow(window);
     auto flags = static_cast<Uint32>(reinterpret_cast<uintptr_t>(SDL_GetWindowData(window, "flags")));
     FSpare.emplace_back(flags, window);
@@ -808,6 +817,29 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
 bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& w, TBackendEvent& event) {
     event.Window = FormOf(w.windowID);
     if (event.Window == nullptr) return false;
+    if (FWayland) {
+        // On Wayland the window's title bar and shadow are surfaces of their own, drawn by the
+        // decoration library whenever the compositor tells the window of a new state (active or not,
+        // maximised or not), which SDL passes on as these events. What it drew shows only once the
+        // window's own surface is committed again, and until then the compositor may show nothing
+        // of the window at all (the buffers it showed before are gone): the window is presented
+        // again, whole, as if uncovered.
+        switch (w.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // The focus is handled first; the presentation follows as the next event.
+            FPresentAgain.push_back(event.Window);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            event.Kind = bekExpose;
+            event.Width = event.Window->ClientWidth();
+            event.Height = event.Window->ClientHeight();
+            return true;
+        default:
+            break;
+        }
+    }
     switch (w.event) {
     case SDL_WINDOWEVENT_CLOSE:
         event.Kind = bekClose;
@@ -857,6 +889,7 @@ bool TSdlBackend::TranslateButton(const SDL_MouseButtonEvent& b, TBackendEvent& 
 
 bool TSdlBackend::WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) {
     if (FX11 != nullptr) return WaitOnDisplay(event, deadline);
+    if (TakePresentAgain(event)) return true;
     while (true) {
         SDL_Event e;
         int got = 0;
@@ -921,7 +954,23 @@ TSdlBackend::TWaitResult TSdlBackend::WaitForDisplay(int timeoutMs, const sigset
     return ready == 0 ? wrTimeout : wrInterrupted;
 }
 
+bool TSdlBackend::TakePresentAgain(TBackendEvent& event) {
+    while (!FPresentAgain.empty()) {
+        TForm* form = FPresentAgain.front();
+        FPresentAgain.erase(FPresentAgain.begin());
+        if (WindowOf(*form) == nullptr) continue; // hidden for good meanwhile
+        event = TBackendEvent{};
+        event.Kind = bekExpose;
+        event.Window = form;
+        event.Width = form->ClientWidth();
+        event.Height = form->ClientHeight();
+        return true;
+    }
+    return false;
+}
+
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
+    if (TakePresentAgain(event)) return true;
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         if (Translate(e, event)) return true;
