@@ -5,8 +5,12 @@
 # sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Each stage's time on the output, so a run that grows shows where.
+last=$SECONDS
+mark() { echo "== $1: $((SECONDS - last)) s (total $SECONDS s)"; last=$SECONDS; }
 bash tools/deps.sh test
 bash tools/check-format.sh
+mark "packages and formatting"
 
 jobs=$(nproc)
 # Optimised, with line tables only (-g1): enough for a sanitizer's or debugger's backtrace, and a
@@ -21,7 +25,9 @@ configure() { # dir, optimisation, extra cmake arguments...
 
 configure build -O2
 cmake --build build -j "$jobs"
+mark "GCC build"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+mark "GCC build's tests"
 
 if [ "${BRUM_SKIP_SANITIZERS:-0}" != 1 ]; then
   # The second build is Clang's, so the code stays warning-free on both compilers without a third
@@ -29,19 +35,24 @@ if [ "${BRUM_SKIP_SANITIZERS:-0}" != 1 ]; then
   configure build-clang -O1 -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DBRUM_SANITIZE=ON \
     -DBRUM_FUZZ=ON -DBRUM_BENCH=OFF
   cmake --build build-clang -j "$jobs"
+  mark "Clang build"
   export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
   # The package test builds its own copy of the program from the source with Debian's flags,
   # whichever build runs it, so it runs once, in the first.
   (cd build-clang && ctest --output-on-failure -j "$jobs" --timeout 300 -LE gui -E '^install_package$')
+  mark "Clang build's tests"
   # Two hundred whole games under the sanitizers, the invariants checked after every event.
   bash tools/soak.sh 200
+  mark "soak"
   # Each fuzz target for a short while from its stored corpus, so none of them rots unseen; what it
   # finds new goes to a temporary folder, never into the stored one.
   bash tools/fuzz.sh "${BRUM_FUZZ_SECONDS:-20}"
+  mark "fuzzing"
   # clang-tidy with the checks in .clang-tidy (warnings are errors there), over the program's own
   # sources and the headers they include, on Clang's compile commands.
   run-clang-tidy -quiet -p build-clang -j "$jobs" "^$PWD/(app|view|results|controls|game|platform)/.*\.cpp\$" \
     > build-clang/clang-tidy.log 2>&1 ||
     { grep -E 'warning:|error:' build-clang/clang-tidy.log || tail -n 30 build-clang/clang-tidy.log; exit 1; }
+  mark "clang-tidy"
 fi
