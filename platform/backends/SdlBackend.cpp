@@ -1,6 +1,15 @@
 // The SDL2 backend, the one place that includes SDL (and X, which SDL runs on): windows,
 // presentation through the window surface, input translation, waiting for events.
 //
+// On a Wayland output scaled by a whole factor (2 on most dense screens) the windows are drawn at
+// the output's own pixels: the density is 96 times the factor, so the forms lay themselves out at
+// pixel size, as on X11 at that density; SDL measures windows, their minimum sizes and the pointer
+// in points of the unscaled desktop, which the backend converts at its edge (sizes given to SDL are
+// divided by the factor, those coming from it multiplied). SDL's window surface is always the size
+// in points, so such a window is presented through a renderer instead: the form draws into a bitmap
+// of its own, whose changed rectangles go into a streaming texture of the same size, copied one to
+// one onto the window's buffer. At the factor 1 and on X11 nothing of this runs.
+//
 // On X11 SDL's own wait is not used. SDL 2.26 waits in SDL_WaitEvent by sending itself a "wake-up"
 // message (XSendEvent) on a second connection to the display, addressed to its newest window,
 // whenever it queues an event while waiting, so that another thread's event would end the wait.
@@ -141,6 +150,15 @@ private:
     bool TranslateWindowEvent(const SDL_WindowEvent& window, TBackendEvent& event);
     bool TranslateButton(const SDL_MouseButtonEvent& button, TBackendEvent& event);
     TForm* FormOf(unsigned windowId) const;
+    // Sizes and places between the forms' pixels and SDL's points (see the file's first comment).
+    int ToPoints(int pixels) const { return (pixels + FScale - 1) / FScale; }
+    int PointToPixels(int points) const { return points * FScale; }
+    // A length SDL reports in points, as the form's `pixels` where those are what it stands for.
+    int SizeToPixels(int points, int pixels) const {
+        return ToPoints(pixels) == points ? pixels : points * FScale;
+    }
+    // Presents a window of a scaled output (see the file's first comment).
+    void PresentScaled(TForm& form, SDL_Window* window, std::span<const TRect> rects);
     // The next window waiting in FPresentAgain, as an expose of all of it; false when none waits.
     bool TakePresentAgain(TBackendEvent& event);
     SDL_Window* WindowOf(const TForm& form) const;
@@ -151,8 +169,11 @@ private:
     void MarkWindowKind(SDL_Window* window, const TForm& form, bool modal);
     void ReleaseXErrors();
     bool WaitOnDisplay(TBackendEvent& event, std::optional<TClock::TTime> deadline);
-    // The desktop's density, read once at start: on X11 its Xft.dpi; 96 where nothing says.
+    // The desktop's density, read once at start: on X11 its Xft.dpi, on Wayland 96 times the
+    // output's scale (FScale); 96 where nothing says.
     int ReadPixelsPerInch(const char* driver) const;
+    // The first output's scale on Wayland, where it is a whole factor; 1 otherwise.
+    static int ReadWaylandScale();
     TWaitResult WaitForDisplay(int timeoutMs, const sigset_t& signals);
 
     TClock FClock;
@@ -170,6 +191,16 @@ private:
     // decorations were drawn anew, once the event that told of it has been handled.
     std::vector<TForm*> FPresentAgain;
     int FPixelsPerInch = DesignPixelsPerInch;
+    // Output pixels per SDL point: above 1 only on a scaled Wayland output.
+    int FScale = 1;
+    // The renderer and texture each window of a scaled output is presented through.
+    struct TScaledTarget {
+        SDL_Renderer* Renderer = nullptr;
+        SDL_Texture* Texture = nullptr;
+        int Width = 0;
+        int Height = 0;
+    };
+    std::map<SDL_Window*, TScaledTarget> FScaledTargets;
     // The X error handler before ours, put back at the end.
     XErrorHandler FPreviousXErrorHandler = nullptr;
     bool FXErrorsOurs = false;
@@ -336,8 +367,9 @@ TShiftState ShiftOf(Uint16 mod) {
     return s;
 }
 
-TRect ToRect(const SDL_Rect& r) {
-    return Bounds(r.x, r.y, r.w, r.h);
+// An SDL rectangle in points, in pixels of an output scaled by `scale`.
+TRect ToRect(const SDL_Rect& r, int scale) {
+    return Bounds(r.x * scale, r.y * scale, r.w * scale, r.h * scale);
 }
 
 const char* NonEmptyEnv(const char* name) {
@@ -430,8 +462,9 @@ TSdlBackend::TSdlBackend(const std::string& windowClass, const std::string& appl
         ReleaseXErrors();
         throw ENoDisplay(DisplaysTried());
     }
-    FPixelsPerInch = ReadPixelsPerInch(driver);
     FWayland = driver != nullptr && std::strcmp(driver, "wayland") == 0;
+    if (FWayland) FScale = ReadWaylandScale();
+    FPixelsPerInch = ReadPixelsPerInch(driver);
     // X errors are ours only where SDL runs on X.
     if (driver == nullptr || std::strcmp(driver, "x11") != 0) ReleaseXErrors();
     // On X11 the windows are shown from pixels the X server reads through shared memory, not
@@ -446,6 +479,11 @@ TSdlBackend::TSdlBackend(const std::string& windowClass, const std::string& appl
 }
 
 TSdlBackend::~TSdlBackend() {
+    for (auto& [window, target] : FScaledTargets) {
+        if (target.Texture != nullptr) SDL_DestroyTexture(target.Texture);
+        SDL_DestroyRenderer(target.Renderer);
+    }
+    FScaledTargets.clear();
     for (auto& [form, window] : FWindows) {
         SDL_DestroyWindow(window);
     }
@@ -470,7 +508,20 @@ int TSdlBackend::ReadPixelsPerInch(const char* driver) const {
             GXlib.CloseDisplay(display);
         }
     }
+    if (FScale > 1) dpi = DesignPixelsPerInch * FScale;
     return std::clamp(dpi.value_or(DesignPixelsPerInch), MinPixelsPerInch, MaxPixelsPerInch);
+}
+
+int TSdlBackend::ReadWaylandScale() {
+    // The desktop mode is the output's size in points; where the output is scaled, SDL lists its
+    // size in pixels as the largest mode (the first).
+    SDL_DisplayMode desktop;
+    SDL_DisplayMode largest;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || SDL_GetDisplayMode(0, 0, &largest) != 0) return 1;
+    if (desktop.w <= 0 || desktop.h <= 0 || largest.w % desktop.w != 0) return 1;
+    const int scale = largest.w / desktop.w;
+    // A fractional scale is left to the compositor.
+    return scale > 1 && largest.h == desktop.h * scale ? scale : 1;
 }
 
 void TSdlBackend::ReleaseXErrors() {
@@ -514,19 +565,22 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
             // The icon may have changed since the window was made for another form.
             ApplyIcon(window);
             SDL_SetWindowTitle(window, form.Caption().c_str());
-            SDL_SetWindowSize(window, std::max(1, form.ClientWidth()), std::max(1, form.ClientHeight()));
-            SDL_SetWindowPosition(window, x, y);
+            SDL_SetWindowSize(window, std::max(1, ToPoints(form.ClientWidth())),
+                              std::max(1, ToPoints(form.ClientHeight())));
+            SDL_SetWindowPosition(window, x / FScale, y / FScale);
         } else {
             window = CreateWindow(form, flags);
         }
         FWindows[&form] = window;
     } else {
         SDL_SetWindowTitle(window, form.Caption().c_str());
-        SDL_SetWindowSize(window, std::max(1, form.ClientWidth()), std::max(1, form.ClientHeight()));
-        SDL_SetWindowPosition(window, x, y);
+        SDL_SetWindowSize(window, std::max(1, ToPoints(form.ClientWidth())),
+                          std::max(1, ToPoints(form.ClientHeight())));
+        SDL_SetWindowPosition(window, x / FScale, y / FScale);
     }
     // Also clears the minimum a reused window had for its earlier form.
-    SDL_SetWindowMinimumSize(window, std::max(1, form.MinClientWidth()), std::max(1, form.MinClientHeight()));
+    SDL_SetWindowMinimumSize(window, std::max(1, ToPoints(form.MinClientWidth())),
+                             std::max(1, ToPoints(form.MinClientHeight())));
     if (modalOwner != nullptr) {
         if (SDL_Window* owner = WindowOf(*modalOwner)) SDL_SetWindowModalFor(window, owner);
     }
@@ -549,11 +603,22 @@ SDL_Window* TSdlBackend::TakeSpare(Uint32 flags) {
 }
 
 SDL_Window* TSdlBackend::CreateWindow(const TForm& form, Uint32 flags) {
-    SDL_Window* window =
-        SDL_CreateWindow(form.Caption().c_str(), form.Left(), form.Top(), std::max(1, form.ClientWidth()),
-                         std::max(1, form.ClientHeight()), flags);
+    // A window of a scaled output has a buffer of the output's pixels, drawn through a renderer.
+    const Uint32 scaledFlags = FScale > 1 ? SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL : 0;
+    SDL_Window* window = SDL_CreateWindow(form.Caption().c_str(), form.Left() / FScale, form.Top() / FScale,
+                                          std::max(1, ToPoints(form.ClientWidth())),
+                                          std::max(1, ToPoints(form.ClientHeight())), flags | scaledFlags);
     if (window == nullptr) {
         throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
+    }
+    if (FScale > 1) {
+        SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer == nullptr) {
+            const std::string error = SDL_GetError();
+            SDL_DestroyWindow(window);
+            throw std::runtime_error("cannot draw into a window of the scaled screen: " + error);
+        }
+        FScaledTargets[window].Renderer = renderer;
     }
     // SDL keeps one pointer per name: the flags ride in it as a number and come back the same way.
     SDL_SetWindowData(
@@ -649,14 +714,15 @@ void TSdlBackend::SetCaption(TForm& form, const std::string& caption) {
 void TSdlBackend::SetWindowBounds(TForm& form, int left, int top, int clientWidth, int clientHeight) {
     SDL_Window* window = WindowOf(form);
     if (window == nullptr) return;
-    SDL_SetWindowSize(window, std::max(1, clientWidth), std::max(1, clientHeight));
-    SDL_SetWindowPosition(window, left, top);
+    SDL_SetWindowSize(window, std::max(1, ToPoints(clientWidth)), std::max(1, ToPoints(clientHeight)));
+    SDL_SetWindowPosition(window, left / FScale, top / FScale);
 }
 
 void TSdlBackend::SetMinimumClientSize(TForm& form, int clientWidth, int clientHeight) {
     // SDL's minimum is of the client area, as ours; it takes 1 for "no limit".
     if (SDL_Window* window = WindowOf(form)) {
-        SDL_SetWindowMinimumSize(window, std::max(1, clientWidth), std::max(1, clientHeight));
+        SDL_SetWindowMinimumSize(window, std::max(1, ToPoints(clientWidth)),
+                                 std::max(1, ToPoints(clientHeight)));
     }
 }
 
@@ -712,6 +778,8 @@ bool HoldsBitmapPixels(const SDL_Surface& surface) {
 bool TSdlBackend::LendWindowPixels(TForm& form) {
     SDL_Window* window = WindowOf(form);
     if (window == nullptr) return false;
+    // A window of a scaled output has no pixels of the form's size to lend.
+    if (FScale > 1) return false;
     TBitmap& surface = form.Surface();
     // Pixels lent before may be freed by the call below: the form lets go of them first.
     if (surface.UsesForeignPixels()) surface.SetSize(0, 0);
@@ -727,6 +795,10 @@ bool TSdlBackend::LendWindowPixels(TForm& form) {
 void TSdlBackend::Present(TForm& form, std::span<const TRect> rects) {
     SDL_Window* window = WindowOf(form);
     if (window == nullptr) return;
+    if (FScale > 1) {
+        PresentScaled(form, window, rects);
+        return;
+    }
     if (form.Surface().UsesForeignPixels()) {
         // Drawn in place: only the update is left. SDL refuses it once the window's size has changed
         // (its surface is then due to be made anew); the resize is on its way to the form, which then
@@ -778,6 +850,47 @@ void TSdlBackend::Present(TForm& form, std::span<const TRect> rects) {
     if (!areas.empty()) SDL_UpdateWindowSurfaceRects(window, areas.data(), static_cast<int>(areas.size()));
 }
 
+void TSdlBackend::PresentScaled(TForm& form, SDL_Window* window, std::span<const TRect> rects) {
+    auto found = FScaledTargets.find(window);
+    if (found == FScaledTargets.end()) return;
+    TScaledTarget& target = found->second;
+    const TBitmap& source = form.Surface();
+    if (source.Width() <= 0 || source.Height() <= 0) return;
+    const TRect bounds = Rect(0, 0, source.Width(), source.Height());
+    bool whole = false;
+    if (target.Texture == nullptr || target.Width != source.Width() || target.Height != source.Height()) {
+        if (target.Texture != nullptr) SDL_DestroyTexture(target.Texture);
+        // 0x00RRGGBB words, as the bitmap holds them.
+        target.Texture = SDL_CreateTexture(target.Renderer, SDL_PIXELFORMAT_RGB888,
+                                           SDL_TEXTUREACCESS_STREAMING, source.Width(), source.Height());
+        if (target.Texture == nullptr) return;
+        target.Width = source.Width();
+        target.Height = source.Height();
+        whole = true;
+    }
+    const auto update = [&](const TRect& r) {
+        const SDL_Rect area{r.Left, r.Top, r.Width(), r.Height()};
+        SDL_UpdateTexture(target.Texture, &area,
+                          source.ScanLine(r.Top) + static_cast<std::ptrdiff_t>(r.Left) * 4,
+                          source.BytesPerLine());
+    };
+    if (whole) {
+        update(bounds);
+    } else {
+        for (const TRect& rect : rects) {
+            const TRect r = rect.Intersect(bounds);
+            if (!r.IsEmpty()) update(r);
+        }
+    }
+    // The window's buffer is drawn whole each time (what a buffer held before is not kept), one
+    // texture pixel to one pixel of the output.
+    SDL_SetRenderDrawColor(target.Renderer, 0, 0, 0, 255);
+    SDL_RenderClear(target.Renderer);
+    const SDL_Rect placed{0, 0, target.Width, target.Height};
+    SDL_RenderCopy(target.Renderer, target.Texture, nullptr, &placed);
+    SDL_RenderPresent(target.Renderer);
+}
+
 bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
     event = TBackendEvent{};
     switch (e.type) {
@@ -790,8 +903,8 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
     case SDL_MOUSEMOTION:
         event.Window = FormOf(e.motion.windowID);
         event.Kind = bekMouseMove;
-        event.X = e.motion.x;
-        event.Y = e.motion.y;
+        event.X = PointToPixels(e.motion.x);
+        event.Y = PointToPixels(e.motion.y);
         event.Shift = ShiftOf(SDL_GetModState());
         return event.Window != nullptr;
     case SDL_MOUSEBUTTONDOWN:
@@ -851,8 +964,8 @@ bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& w, TBackendEvent& 
         return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         event.Kind = bekResize;
-        event.Width = w.data1;
-        event.Height = w.data2;
+        event.Width = SizeToPixels(w.data1, event.Window->ClientWidth());
+        event.Height = SizeToPixels(w.data2, event.Window->ClientHeight());
         return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         event.Kind = bekFocus;
@@ -868,8 +981,8 @@ bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& w, TBackendEvent& 
 bool TSdlBackend::TranslateButton(const SDL_MouseButtonEvent& b, TBackendEvent& event) {
     event.Window = FormOf(b.windowID);
     event.Kind = b.type == SDL_MOUSEBUTTONDOWN ? bekMouseDown : bekMouseUp;
-    event.X = b.x;
-    event.Y = b.y;
+    event.X = PointToPixels(b.x);
+    event.Y = PointToPixels(b.y);
     event.Shift = ShiftOf(SDL_GetModState());
     switch (b.button) {
     case SDL_BUTTON_LEFT:
@@ -981,13 +1094,13 @@ bool TSdlBackend::PollEvent(TBackendEvent& event) {
 TRect TSdlBackend::WorkArea() {
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(0, &r) != 0) return ScreenRect();
-    return ToRect(r);
+    return ToRect(r, FScale);
 }
 
 TRect TSdlBackend::ScreenRect() {
     SDL_Rect r;
     if (SDL_GetDisplayBounds(0, &r) != 0) return Rect(0, 0, 1024, 768);
-    return ToRect(r);
+    return ToRect(r, FScale);
 }
 
 std::string TSdlBackend::ClipboardText() {

@@ -39,8 +39,10 @@ import time
 
 COLUMNS = 15
 ROWS = 10
+# The main window's lengths at 96 pixels per inch; --density multiplies them for a denser screen.
 PANEL_HEIGHT = 121
 BOTTOM_MARGIN = 5
+SIDE_MARGINS = 5
 
 # Fill colours as they read back from the 5-6-5 bitmaps the board is drawn through.
 KIND_COLOURS = {
@@ -240,7 +242,7 @@ class Layout:
     def __init__(self, window):
         self.window = window
         w, h = window.width, window.height
-        self.cell_width = (w - 5) // COLUMNS
+        self.cell_width = (w - SIDE_MARGINS) // COLUMNS
         self.pb_width = self.cell_width * COLUMNS + 2
         self.pb_left = w // 2 - self.pb_width // 2
         self.pb_top = PANEL_HEIGHT
@@ -332,7 +334,7 @@ def locate_main_window(screen):
         return None
     if any(screen.raw(x, y) != ground for y in range(top, bottom) for x in (left, right - 1)):
         return None
-    width = (pb_width - 2) + 5
+    width = (pb_width - 2) + SIDE_MARGINS
     return Window(client=(left - (width // 2 - pb_width // 2), top - PANEL_HEIGHT, width,
                           pb_height + PANEL_HEIGHT + BOTTOM_MARGIN))
 
@@ -724,6 +726,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("command",
                         choices=["layout", "board", "select", "play", "ink", "region", "locate", "find"])
+    parser.add_argument("--density", type=int, default=1,
+                        help="the screen's density as a whole multiple of 96 pixels per inch")
     parser.add_argument("--client", help="the main window's client area on the screen: x,y,width,height")
     parser.add_argument("--size", help="find: width x height")
     parser.add_argument("--gone", action="store_true", help="find: wait until no such rectangle shows")
@@ -737,6 +741,9 @@ def main():
     parser.add_argument("--colour", help="region: count the pixels near this r,g,b")
     parser.add_argument("--tolerance", type=int, default=30, help="region: largest difference a channel")
     args = parser.parse_args()
+    global PANEL_HEIGHT, BOTTOM_MARGIN, SIDE_MARGINS
+    PANEL_HEIGHT, BOTTOM_MARGIN, SIDE_MARGINS = (v * args.density for v in (PANEL_HEIGHT, BOTTOM_MARGIN,
+                                                                           SIDE_MARGINS))
     if "DISPLAY" not in os.environ:
         print("screen_player: DISPLAY is not set", file=sys.stderr)
         return 1

@@ -7,8 +7,14 @@
 # and Enter end the program with status 0 and its "Scores.tbl" beside it. A second run is ended by
 # SIGTERM: status 0 (the window decorations draw their titles through pango, which shares fontconfig
 # with the program), nothing on the error output, and the results file saved.
+# A second argument, a whole factor, scales the compositor's output by it (a dense screen): the game
+# then draws at the output's pixels, as on X11 at that multiple of 96 pixels per inch, so every
+# length the test reads (the name dialog, the panel, the margins) is that many times its 96-dpi size,
+# and the board's one-pixel edges stay one pixel (which an enlarged picture would make two: the
+# paint box would not be found).
 set -euo pipefail
 app=$(realpath "$1")
+scale=${2:-1}
 source "$(dirname "$0")/common.sh"
 
 command -v weston >/dev/null || { echo "SKIP: weston is not installed (tools/deps.sh test installs it)"; exit 77; }
@@ -25,8 +31,9 @@ idle-time=0
 panel-position=none
 background-color=0xff203040
 EOF
-weston --config="$work/weston.ini" --backend=x11-backend.so --socket=brum-wayland --width=1600 --height=1000 \
-    >"$work/weston.log" 2>&1 &
+# The output's size is given in points: 1600 x 1000 pixels at every scale.
+weston --config="$work/weston.ini" --backend=x11-backend.so --socket=brum-wayland --scale="$scale" \
+    --width=$((1600 / scale)) --height=$((1000 / scale)) >"$work/weston.log" 2>&1 &
 weston=$!
 weston_ready() { [ -S "$XDG_RUNTIME_DIR/brum-wayland" ] || ! kill -0 "$weston" 2>/dev/null; }
 wait_until weston_ready || true
@@ -42,10 +49,12 @@ launch_on_wayland() {
         ./brumziki >"$work/app.out" 2>"$work/app.err") &
     apppid=$!
 }
-# The name dialog: a 355 x 83 client area in the form's green, found on the screen.
+# The name dialog: a client area of 355 x 83 at 96 pixels per inch in the form's green, found on
+# the screen.
+dialog_size=$((355 * scale))x$((83 * scale))
 wait_name_dialog() {
-    "$py" "$player" find --colour 0,128,0 --size 355x83 --timeout "$gui_deadline" >/dev/null ||
-        fail "the name dialog did not show"
+    "$py" "$player" find --colour 0,128,0 --size "$dialog_size" --timeout "$gui_deadline" >/dev/null ||
+        fail "the name dialog did not show as $dialog_size"
 }
 
 # --- First run: a name, a dealt board, a removal, and the exit by Escape and Enter.
@@ -56,21 +65,24 @@ wait_name_dialog
 # weston reads the keys with its own (US) layout: the name is typed in Latin letters.
 xdotool type --delay 60 vasya
 xdotool key Return
-"$py" "$player" find --gone --colour 0,128,0 --size 355x83 --timeout "$gui_deadline" >/dev/null ||
+"$py" "$player" find --gone --colour 0,128,0 --size "$dialog_size" --timeout "$gui_deadline" >/dev/null ||
     fail "the name dialog did not close on Enter"
-client=$("$py" "$player" locate --timeout "$gui_deadline") || fail "the main window did not show its paint box"
+client=$("$py" "$player" locate --density "$scale" --timeout "$gui_deadline") ||
+    fail "the main window did not show its paint box"
 client=$(field "$client" client | tr -d '[] ')
 echo "main window's client area on the screen: $client"
 IFS=, read -r cx cy _ _ <<<"$client"
-xdotool mousemove $((cx + 78)) $((cy + 28)) sleep 0.05 click 1
-dealt=$("$py" "$player" board --client "$client" --timeout "$gui_deadline") || fail "no dealt board could be read"
+xdotool mousemove $((cx + 78 * scale)) $((cy + 28 * scale)) sleep 0.05 click 1
+dealt=$("$py" "$player" board --density "$scale" --client "$client" --timeout "$gui_deadline") ||
+    fail "no dealt board could be read"
 [ "$(field "$dealt" columns)" -eq 15 ] || fail "the dealt board has $(field "$dealt" columns) columns"
 echo "dealt board:"
 field "$dealt" text | tr -d '[]"' | tr ',' '\n' | sed 's/^ */  /'
-moved=$("$py" "$player" play --client "$client" --max-moves 1 --timeout 60) || fail "no group could be removed"
+moved=$("$py" "$player" play --density "$scale" --client "$client" --max-moves 1 --timeout 60) ||
+    fail "no group could be removed"
 [ "$(field "$moved" removed)" -ge 2 ] || fail "the move removed $(field "$moved" removed) pieces"
 echo "removed a group of $(field "$moved" removed)"
-shot wayland-after-removal
+shot "wayland-x$scale-after-removal"
 # Escape asks the exit question, over the main window; its default answer, Yes, takes Enter.
 IFS=, read -r _ _ cw ch <<<"$client"
 whole="--client $client --rect 0,0,$cw,$ch"
