@@ -586,6 +586,11 @@ void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
     }
     MarkWindowKind(window, form, modalOwner != nullptr);
     SDL_ShowWindow(window);
+    // A Wayland window has no toplevel to give a parent to until it is shown, so the call above
+    // did nothing there: the dialog is made its owner's child now, before its first frame.
+    if (FWayland && modalOwner != nullptr) {
+        if (SDL_Window* owner = WindowOf(*modalOwner)) SDL_SetWindowModalFor(window, owner);
+    }
     SDL_RaiseWindow(window);
 }
 

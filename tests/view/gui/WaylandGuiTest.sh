@@ -44,8 +44,8 @@ if [ ! -S "$XDG_RUNTIME_DIR/brum-wayland" ]; then
 fi
 
 # Starts the copy in $work/run on the compositor alone (no DISPLAY to fall back on).
-launch_on_wayland() {
-    (cd "$work/run" && exec env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=brum-wayland \
+launch_on_wayland() { # extra environment words...
+    (cd "$work/run" && exec env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=brum-wayland "$@" \
         ./brumziki >"$work/app.out" 2>"$work/app.err") &
     apppid=$!
 }
@@ -95,17 +95,21 @@ wait_for_exit "after Escape and Enter"
 [ "$app_status" -eq 0 ] || fail "the program ended with exit code $app_status"
 [ -f "$work/run/Scores.tbl" ] || fail "the program left no Scores.tbl beside itself"
 no_errors() { # when
-    # Where libdecor finds no plugin to draw decorations with, it says so: not the program's output.
-    if grep -v -e '^Couldn.t open plugin directory' -e '^No plugins found' "$work/app.err" | grep -q .; then
+    # Where libdecor finds no plugin to draw decorations with, it says so: not the program's output;
+    # nor are the protocol's own lines, which the second run asks for.
+    if grep -v -e '^Couldn.t open plugin directory' -e '^No plugins found' -e '^\[' "$work/app.err" | grep -q .; then
         fail "the program wrote to its error output $1"
     fi
 }
 no_errors "after Escape and Enter"
 
-# --- Second run: ended by SIGTERM while the name dialog shows.
+# --- Second run: ended by SIGTERM while the name dialog shows. Its requests to the compositor are
+# logged, to see that the dialog was made the main window's child (transient for it), as on X11.
 rm -f "$work/run/Scores.tbl"
-launch_on_wayland
+launch_on_wayland WAYLAND_DEBUG=client
 wait_name_dialog
+grep -q 'xdg_toplevel@[0-9]*\.set_parent(xdg_toplevel@[0-9]' "$work/app.err" ||
+    fail "the name dialog was not made the main window's child"
 kill -TERM "$apppid"
 wait_for_exit "after SIGTERM"
 [ "$app_status" -eq 0 ] || fail "after SIGTERM the program ended with status $app_status, expected 0"
