@@ -499,14 +499,20 @@ def wait_for(layout, deadline, accept, what):
         previous = current
 
 
-def read_board_at_rest(layout, deadline):
-    """The board once the screen is still and no piece hangs above a hole, and that screen."""
+def read_board_at_rest(layout, deadline, columns=None, pieces=False):
+    """The board once the screen is still and no piece hangs above a hole, and that screen. With
+    `columns`, it also waits for that many live columns; with `pieces`, for any: a click that deals
+    may not have been handled yet when the reading starts."""
     found = {}
 
     def accept(screen):
         board = read_board(screen, layout)
         if not is_at_rest(board):
             return False, "pieces above holes:\n" + board_text(board)
+        if columns is not None and len(board) != columns:
+            return False, f"{len(board)} live columns, not {columns}:\n" + board_text(board)
+        if pieces and not board:
+            return False, "no piece on the board"
         found["board"] = board
         return True, ""
 
@@ -520,9 +526,7 @@ def read_board_at_rest(layout, deadline):
 def play(layout, args):
     start = time.monotonic()
     deadline = start + args.timeout
-    board, first = read_board_at_rest(layout, deadline)
-    if not board:
-        raise PlayerError("the board is empty: no game is running")
+    board, first = read_board_at_rest(layout, deadline, pieces=True)
     start_red = red_in_upper_half(first, layout)
     moves = []
     end = None
@@ -589,7 +593,7 @@ def select(layout, args):
     with x + y odd in paint-box coordinates must turn black and every other pixel keep its colour,
     within the first blink phase."""
     deadline = time.monotonic() + args.timeout
-    board, before = read_board_at_rest(layout, deadline)
+    board, before = read_board_at_rest(layout, deadline, pieces=True)
     groups = find_groups(board)
     if not groups:
         raise PlayerError("no group to select")
@@ -735,6 +739,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=90, help="seconds for the whole command")
     parser.add_argument("--move-timeout", type=float, default=30, help="play: seconds for one move to settle")
     parser.add_argument("--max-moves", type=int, help="play: stop after this many moves")
+    parser.add_argument("--columns", type=int, help="board: wait until the board has this many live columns")
     parser.add_argument("--end-shot", help="play: save the screen at the end of the game as this PNG")
     parser.add_argument("--shot", help="select: save the screen showing the marks as this PNG")
     parser.add_argument("--rect", help="ink, region: left,top,width,height in the window's client area")
@@ -773,7 +778,7 @@ def main():
             if args.command == "layout":
                 result = check_layout(layout, args)
             elif args.command == "board":
-                board, _ = read_board_at_rest(layout, time.monotonic() + args.timeout)
+                board, _ = read_board_at_rest(layout, time.monotonic() + args.timeout, args.columns)
                 result = {"columns": len(board), "board": board, "text": board_text(board).split("\n")}
             elif args.command == "select":
                 result = select(layout, args)

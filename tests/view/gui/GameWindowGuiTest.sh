@@ -65,7 +65,7 @@ session() { # screen-size full|small
     # --- "Новая игра" deals 150 pieces of the five colours at the places the layout gives, and the
     # margins and background strips around them match the client size.
     click_client "$main" 78 28
-    board=$("$py" "$player" board --timeout 30) || fail "the dealt board could not be read"
+    board=$("$py" "$player" board --columns 15 --timeout 30) || fail "the dealt board could not be read"
     [ "$2" = full ] && shot new-game
     "$py" - "$board" <<'EOF' || fail "the dealt board is not full"
 import json, sys

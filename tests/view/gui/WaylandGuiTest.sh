@@ -73,7 +73,7 @@ client=$(field "$client" client | tr -d '[] ')
 echo "main window's client area on the screen: $client"
 IFS=, read -r cx cy _ _ <<<"$client"
 xdotool mousemove $((cx + 78 * scale)) $((cy + 28 * scale)) sleep 0.05 click 1
-dealt=$("$py" "$player" board --density "$scale" --client "$client" --timeout "$gui_deadline") ||
+dealt=$("$py" "$player" board --columns 15 --density "$scale" --client "$client" --timeout "$gui_deadline") ||
     fail "no dealt board could be read"
 [ "$(field "$dealt" columns)" -eq 15 ] || fail "the dealt board has $(field "$dealt" columns) columns"
 echo "dealt board:"
