@@ -11,7 +11,9 @@ if [ "$mode" = test ]; then
   packages+=(libgtest-dev libbenchmark-dev clang clang-format clang-tidy libclang-rt-dev
              xvfb xauth xdotool x11-xserver-utils
              imagemagick librsvg2-bin locales python3 desktop-file-utils appstream dpkg-dev debhelper
-             lintian groff-base weston libdecor-0-plugin-1-cairo x11-utils dbus-x11 xfonts-base)
+             lintian groff-base weston libdecor-0-plugin-1-cairo x11-utils dbus-x11 xfonts-base
+             g++-mingw-w64-x86-64-posix wine64 wine nsis zip unzip
+             emscripten chromium)
 fi
 if [ "$mode" = trial ]; then
   packages+=(debootstrap xvfb xauth xdotool imagemagick python3)
