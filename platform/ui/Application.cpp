@@ -191,17 +191,17 @@ int TApplication::GetSystemMetrics(TSystemMetric metric) {
     case SM_CYSCREEN:
         return FBackend->ScreenRect().Height();
     case SM_CXMAXIMIZED:
-        return FBackend->WorkArea().Width() + 2 * 4;
+        return FBackend->WorkArea().Width() + 2 * TFrameMetrics::SizeableBorder;
     case SM_CYMAXIMIZED:
-        return FBackend->WorkArea().Height() + 2 * 4;
+        return FBackend->WorkArea().Height() + 2 * TFrameMetrics::SizeableBorder;
     case SM_CXFRAME:
     case SM_CYFRAME:
-        return 4;
+        return TFrameMetrics::SizeableBorder;
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME:
-        return 3;
+        return TFrameMetrics::DialogBorder;
     case SM_CYCAPTION:
-        return 19;
+        return TFrameMetrics::Caption;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
         return 4;

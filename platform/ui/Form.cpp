@@ -109,9 +109,9 @@ int TForm::NonClientWidth() const {
         return 0;
     case bsSizeable:
     case bsSizeToolWin:
-        return 2 * 4;
+        return 2 * TFrameMetrics::SizeableBorder;
     default:
-        return 2 * 3;
+        return 2 * TFrameMetrics::DialogBorder;
     }
 }
 
@@ -121,9 +121,9 @@ int TForm::NonClientHeight() const {
         return 0;
     case bsSizeable:
     case bsSizeToolWin:
-        return 2 * 4 + 19;
+        return 2 * TFrameMetrics::SizeableBorder + TFrameMetrics::Caption;
     default:
-        return 2 * 3 + 19;
+        return 2 * TFrameMetrics::DialogBorder + TFrameMetrics::Caption;
     }
 }
 
