@@ -68,6 +68,9 @@ TForm1::TForm1(TComponent* owner)
         .Field("Time", Time)
         .Field("Timer1", Timer1)
         .Field("SelTimer", SelTimer);
+    // On a screen too small for the window's minimum at its density, every form is laid out for a
+    // less dense one, so that the panel's indicators stay inside the window.
+    Application->FitPixelsPerInch(SmallestClientWidth, SmallestClientHeight);
     ReadGameForm(*this, "TForm1", "Unit1.dfm", bindings);
     // A screen too small for the designed minimum gets a window that fits its usable area, down to
     // what the layout needs to have cells at all; both bounds are the design's at the window's density.

@@ -209,6 +209,34 @@ int TApplication::GetSystemMetrics(TSystemMetric metric) {
     return 0;
 }
 
+int TApplication::FitPixelsPerInch(int designClientWidth, int designClientHeight) {
+    constexpr int step = DesignPixelsPerInch / 4;
+    const TRect work = FBackend->WorkArea();
+    // The client area alone: the frame is the window system's own and may be none at all (a window
+    // that draws its decorations itself, a maximised one), so a client area as wide as the work
+    // area still counts as fitting.
+    const auto fits = [&](int ppi) {
+        return MulDiv(designClientWidth, ppi, DesignPixelsPerInch) <= work.Width() &&
+               MulDiv(designClientHeight, ppi, DesignPixelsPerInch) <= work.Height();
+    };
+    int ppi = std::clamp(FBackend->PixelsPerInch(), MinPixelsPerInch, MaxPixelsPerInch);
+    while (ppi > DesignPixelsPerInch && !fits(ppi)) {
+        ppi = std::max(DesignPixelsPerInch, (ppi - 1) / step * step);
+    }
+    SetScreenLogPixels(ppi);
+    return ppi;
+}
+
+TPoint TApplication::MaxClientSize() {
+    // A backend that knows no screen still gets a bound, the size of a large screen's.
+    constexpr int unknownScreen = 4096;
+    const TRect screen = FBackend->ScreenRect();
+    const TRect work = FBackend->WorkArea();
+    const int width = std::max(screen.Width(), work.Width());
+    const int height = std::max(screen.Height(), work.Height());
+    return {2 * (width > 0 ? width : unknownScreen), 2 * (height > 0 ? height : unknownScreen)};
+}
+
 void TApplication::SetActiveForm(TForm* form, bool raiseEvent) {
     if (form == FActiveForm) return;
     TForm* previous = FActiveForm;

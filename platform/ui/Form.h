@@ -146,6 +146,8 @@ protected:
 
 private:
     void PlaceOnScreen();
+    // Scales a dialog down, before it opens, when it would be larger than the usable area.
+    void FitOnScreen();
     void ResizeSurface();
 
     TBitmap FSurface;
