@@ -125,7 +125,7 @@ TEST(PackedFonts, CyrillicTextIsDrawnAsWithTheSameFileOnDisk) {
 
         TBitmap bitmap(width + 4, cell + 4, pf24bit);
         bitmap.Canvas().Brush.Color = clWhite;
-        bitmap.Canvas().FillRect(TRect(0, 0, bitmap.Width(), bitmap.Height()));
+        bitmap.Canvas().FillRect(TRect{0, 0, bitmap.Width(), bitmap.Height()});
         bitmap.Canvas().Brush.Style = bsClear;
         bitmap.Canvas().Font = font;
         bitmap.Canvas().Font.SetColor(clBlack);
