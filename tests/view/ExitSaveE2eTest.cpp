@@ -103,7 +103,9 @@ TEST_F(ExitSaveE2eTest, AResultOnAFullFileSystemGoesToTheDataFolderAndThePlayerI
     }
     struct TUnmount {
         std::string Path;
-        ~TUnmount() { ::umount2(Path.c_str(), MNT_DETACH); }
+        ~TUnmount() {
+            if (::umount2(Path.c_str(), MNT_DETACH) != 0) ADD_FAILURE() << "umount " << Path << ": " << std::strerror(errno);
+        }
     } unmount{folder.Path().string()};
     const std::string old = ComposeResultLine(100, 100, "СТАРЫЙ") + "\r\n";
     WriteBytes(folder.File("Scores.tbl"), old);
