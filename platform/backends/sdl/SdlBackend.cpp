@@ -533,8 +533,9 @@ bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& w, TBackendEvent& 
 // can receive any more. A hidden one is made again when next shown (WindowExists).
 bool TSdlBackend::TranslateSystemEvent(const SDL_Event& e, TBackendEvent& event) {
     for (const auto& [form, window] : FWindows) {
-        if ((SDL_GetWindowFlags(window.Window) & SDL_WINDOW_SHOWN) == 0) continue;
-        if (!FRules->DestroyedBy(e, window.Window)) continue;
+        // SDL has already taken the window for hidden (the server unmaps a window it destroys): the
+        // form says whether it was showing.
+        if (!form->Visible() || !FRules->DestroyedBy(e, window.Window)) continue;
         event.Window = const_cast<TForm*>(form);
         event.Kind = bekClose;
         return true;
