@@ -62,8 +62,9 @@ public:
     // `wakeHandle` (-1: none) becomes readable. Requests still buffered are sent first. None where
     // the driver has no wait of its own yet (SDL's is used then).
     virtual std::optional<TWaitResult> Wait(int /*timeoutMs*/, int /*wakeHandle*/) { return std::nullopt; }
-    // Whether the connection to the display is gone for good (SDL then reports a quit).
-    virtual bool DisplayLost() { return false; }
+    // When SDL reports a quit: ends the program with status 1 and a message where the reason is that
+    // the connection to the display is gone for good, as Xlib does for a lost X server.
+    virtual void EndIfDisplayLost() {}
 };
 
 // The rules of X11 and Wayland, where the build has them (null elsewhere). The X11 rules put the

@@ -447,13 +447,7 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
     switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
-        if (FRules->DisplayLost()) {
-            // As Xlib ends a program whose X server went: the results of every finished game are
-            // saved already, and an orderly end would only meet the lost connection again.
-            std::fprintf(stderr, "%s: the connection to the display was lost; ending\n",
-                         program_invocation_short_name);
-            std::exit(1);
-        }
+        FRules->EndIfDisplayLost();
         event.Kind = bekQuit;
         return true;
     case SDL_WINDOWEVENT:

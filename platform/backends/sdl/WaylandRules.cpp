@@ -16,6 +16,9 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 // The few functions of the compositor's client library the wait needs, from the library SDL's
@@ -89,8 +92,16 @@ public:
     }
     TPresentAgain PresentAgainAfter(const SDL_WindowEvent& event) override;
     std::optional<TWaitResult> Wait(int timeoutMs, int wakeHandle) override;
-    bool DisplayLost() override {
-        return FDisplay != nullptr && FClientLoaded && GWayland.GetError(FDisplay) != 0;
+    // SDL 2.26 reports a lost compositor as a quit, which would end the program in order with status
+    // 0; it ends as on a lost X server instead. The results of every finished game are saved already,
+    // and an orderly end would only meet the lost connection again (guarded by view_gui_wayland).
+    void EndIfDisplayLost() override {
+        if (FDisplay == nullptr || !FClientLoaded) return;
+        const int error = GWayland.GetError(FDisplay);
+        if (error == 0) return;
+        std::fprintf(stderr, "%s: the connection to the Wayland display was lost: %s\n",
+                     program_invocation_short_name, std::strerror(error));
+        std::exit(1);
     }
 
 private:
