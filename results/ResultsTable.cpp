@@ -10,9 +10,9 @@
 // the changes of this run that the file has not taken (FChanges), are replayed on the lines read,
 // under the file's lock. A pending file holds changes in the same shape, one to a line:
 // "+<line>" an entered result, "!" a clear, followed by "-<line>" for each line it removed; its first
-// line names the format, and a file without that line is no pending file of ours and is left alone. Lines are told apart by their
-// text and their place among equal texts, never merged by text: an entered result is inserted
-// whatever equal lines stand there already (two equal results are two lines), and a clear removes
+// line names the format, and a file without that line is no pending file of ours and is left alone. Lines are
+// told apart by their text and their place among equal texts, never merged by text: an entered result is
+// inserted whatever equal lines stand there already (two equal results are two lines), and a clear removes
 // one line for each line it removed from this table, so equal lines another copy added stay.
 #include "results/ResultsTable.h"
 
@@ -114,12 +114,10 @@ std::size_t TextSize(const TStringList& lines) {
     return size;
 }
 
-
 constexpr std::string_view PendingHeader = "BRUMZIKI PENDING RESULTS 1";
 
 // The text of a pending file holding these changes.
-template <class TChanges>
-std::string EncodeChanges(const TChanges& changes) {
+template <class TChanges> std::string EncodeChanges(const TChanges& changes) {
     TStringList lines;
     lines.Add(std::string(PendingHeader));
     for (const auto& change : changes) {

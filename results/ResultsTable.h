@@ -144,7 +144,8 @@ private:
     bool KeepPending(const std::string& fileName);
     // The table after the pending files' changes, then this run's unsaved ones, are replayed on the
     // file's lines; `rank` becomes ResultRank in it.
-    TStringList Merged(const TStringList& fileLines, const std::vector<TPendingFile>& pending, int& rank) const;
+    TStringList Merged(const TStringList& fileLines, const std::vector<TPendingFile>& pending,
+                       int& rank) const;
     // Where the line of the last entered result stands in `lines`, found as the same occurrence
     // of its text as in this table; -1 when it is not there (or not in this table).
     int FindOwnLine(const TStringList& lines) const;
