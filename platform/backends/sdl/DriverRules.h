@@ -39,7 +39,8 @@ public:
 
     // Once SDL has opened the display with this driver, before any window is made.
     virtual void DisplayOpened() {}
-    // Output pixels per SDL point of the display's first output (above 1 on a scaled Wayland output).
+    // Output pixels per SDL point of the display's first output (above 1 on a scaled Wayland output):
+    // what a window is made at; each window's own is measured and followed from then on.
     virtual int Scale() const { return 1; }
     // The density the desktop sets for its programs, where it sets one.
     virtual std::optional<int> PixelsPerInch() { return std::nullopt; }

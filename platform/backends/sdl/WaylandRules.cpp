@@ -52,13 +52,15 @@ private:
 
 TWaylandClient GWayland;
 
-// The first output's scale, where it is a whole factor; 1 otherwise. The desktop mode is the
-// output's size in points; where the output is scaled, SDL 2.26 lists its size in pixels as the
-// largest mode (the first).
-int ReadWaylandScale() {
+// An output's scale, where it is a whole factor; 1 otherwise. The desktop mode is the output's size
+// in points; where the output is scaled, SDL 2.26 lists its size in pixels as the largest mode (the
+// first).
+int ReadWaylandScale(int display) {
     SDL_DisplayMode desktop;
     SDL_DisplayMode largest;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || SDL_GetDisplayMode(0, 0, &largest) != 0) return 1;
+    if (SDL_GetDesktopDisplayMode(display, &desktop) != 0 || SDL_GetDisplayMode(display, 0, &largest) != 0) {
+        return 1;
+    }
     if (desktop.w <= 0 || desktop.h <= 0 || largest.w % desktop.w != 0) return 1;
     const int scale = largest.w / desktop.w;
     // A fractional scale is left to the compositor.
@@ -68,7 +70,11 @@ int ReadWaylandScale() {
 class TWaylandRules : public TDriverRules {
 public:
     void DisplayOpened() override {
-        FScale = ReadWaylandScale();
+        FScale = ReadWaylandScale(0);
+        FDenseOutput = FScale > 1;
+        for (int display = 1; display < SDL_GetNumVideoDisplays(); ++display) {
+            FDenseOutput = FDenseOutput || ReadWaylandScale(display) > 1;
+        }
         FClientLoaded = GWayland.Load();
     }
     int Scale() const override { return FScale; }
@@ -76,9 +82,11 @@ public:
         if (FScale > 1) return DesignPixelsPerInch * FScale;
         return std::nullopt;
     }
-    // A window of a scaled output has a buffer of the output's pixels, drawn through a renderer.
+    // Where any output is scaled, every window has a buffer of its output's pixels, drawn through a
+    // renderer: SDL gives it the scale of the outputs it shows on, which the core measures and
+    // follows as the window moves between them.
     Uint32 WindowFlags() const override {
-        return FScale > 1 ? SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL : 0;
+        return FDenseOutput ? SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL : 0;
     }
     // A program cannot place its window on Wayland: the compositor fits a maximised one to the
     // usable area, the work area the main window's layout asks for, below any panel.
@@ -106,6 +114,8 @@ public:
 
 private:
     int FScale = 1;
+    // Some output, the first or another, is scaled.
+    bool FDenseOutput = false;
     bool FClientLoaded = false;
     wl_display* FDisplay = nullptr;
 };

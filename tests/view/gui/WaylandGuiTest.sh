@@ -51,8 +51,12 @@ if [ ! -S "$XDG_RUNTIME_DIR/brum-wayland" ]; then
     exit 77
 fi
 
-# Starts the copy in $work/run on the compositor alone (no DISPLAY to fall back on).
+# Starts the copy in $work/run on the compositor alone (no DISPLAY to fall back on). The compositor
+# draws the pointer into the screen the test reads, so the pointer is first put in the screen's
+# bottom-right corner, where no dialog lies: left where the last run's click put it, it could lie
+# across the name dialog's top or bottom row, and the dialog would not be found.
 launch_on_wayland() { # extra environment words...
+    xdotool mousemove 1599 999
     (cd "$work/run" && exec env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=brum-wayland "$@" \
         ./brumziki >"$work/app.out" 2>"$work/app.err") &
     apppid=$!
