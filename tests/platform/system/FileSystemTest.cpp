@@ -346,15 +346,14 @@ TEST(FileSystemTest, ASaveRemovesOnlyStaleTemporaryFilesOfItsOwnKind) {
     }
 }
 
-// A child process that tries to take the lock of a file, waiting at most `wait`; its exit status
-// says whether it got it.
-pid_t TakeLockInAnotherProcess(const std::string& name, std::chrono::milliseconds wait) {
+// A child process that tries the lock of a file once; its exit status says whether it got it.
+pid_t TakeLockInAnotherProcess(const std::string& name) {
     const pid_t child = ::fork();
     if (child == 0) {
         // Without the parent's descriptors: one of them holds the parent's lock, which would then
         // outlive the parent's letting go.
         ::close_range(3, ~0U, 0);
-        const TFileLock lock(name, wait);
+        const TSaveLock lock(name);
         ::_exit(lock.Acquired() ? 0 : 1);
     }
     return child;
@@ -366,32 +365,27 @@ bool GotTheLock(pid_t child) {
            WEXITSTATUS(status) == 0;
 }
 
-// One writer at a time holds the lock of a file, in one process as in two; a writer that waits gets
-// it once the holder lets go; the lock file stays beside the file a link leads to; a lock file that
-// is no file gives no lock.
+// One writer at a time holds the lock of a file, in one process as in two; nobody waits for it: a
+// writer that finds it held is told so at once; once the holder lets go, it is free; the lock file
+// stays beside the file a link leads to.
 TEST(FileSystemTest, TheLockOfAFileIsHeldByOneWriterAtATime) {
     TTempFolder folder;
     fs::create_directory(folder.File("elsewhere"));
     fs::create_symlink("elsewhere/real.tbl", folder.File("Scores.tbl"));
     const std::string name = folder.File("Scores.tbl");
     EXPECT_EQ(SaveLockFileName(name), folder.File("elsewhere/real.tbl.lock"));
-    pid_t waiting = -1;
     {
-        const TFileLock first(name, std::chrono::milliseconds(0));
+        const TSaveLock first(name);
         ASSERT_TRUE(first.Acquired());
+        EXPECT_FALSE(first.OnFolder());
         EXPECT_TRUE(fs::is_regular_file(folder.File("elsewhere/real.tbl.lock")));
-        const TFileLock second(folder.File("elsewhere/real.tbl"), std::chrono::milliseconds(20));
-        EXPECT_FALSE(second.Acquired()) << "the same file, named without the link";
-        EXPECT_FALSE(GotTheLock(TakeLockInAnotherProcess(name, std::chrono::milliseconds(20))));
-        waiting = TakeLockInAnotherProcess(name, std::chrono::seconds(60));
+        const TSaveLock second(folder.File("elsewhere/real.tbl"));
+        EXPECT_TRUE(second.Busy()) << "the same file, named without the link";
+        EXPECT_FALSE(GotTheLock(TakeLockInAnotherProcess(name)));
     }
-    EXPECT_TRUE(GotTheLock(waiting)) << "the waiting process did not get the lock let go";
-    const TFileLock again(name, std::chrono::milliseconds(0));
-    EXPECT_TRUE(again.Acquired()) << "a lock let go is free";
-
-    fs::create_directory(folder.File("Busy.tbl.lock"));
-    const TFileLock blocked(folder.File("Busy.tbl"), std::chrono::milliseconds(0));
-    EXPECT_FALSE(blocked.Acquired());
+    EXPECT_TRUE(GotTheLock(TakeLockInAnotherProcess(name))) << "a lock let go is free";
+    const TSaveLock again(name);
+    EXPECT_TRUE(again.Acquired());
 }
 
 TEST(FileSystemTest, FoldersAreMadeWithEveryMissingFolderAbove) {

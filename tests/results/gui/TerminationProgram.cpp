@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
             main->OnDestroy = [&table](TObject*) {
                 Mark("exiting");
                 AwaitTest("go-on");
-                table.SaveResults();
+                if (!table.SaveResults()) Mark("not saved");
             };
             // Once the loop runs (and, in modal mode, once the dialog's own loop runs) the program
             // is ready, and then waits with no timer running: only the signal can wake it.
