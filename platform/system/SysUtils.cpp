@@ -279,3 +279,7 @@ TFileRead ReadFileBytes(const std::string& fileName, std::size_t maxBytes, std::
 TFileRead ReadFileHead(const std::string& fileName, std::size_t maxBytes, std::string& bytes) {
     return ReadRegularFile(fileName, maxBytes, true, bytes);
 }
+
+std::vector<std::string> SystemFontFolders() {
+    return {};
+}

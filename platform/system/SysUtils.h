@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A calendar date: Month 1-12, Day 1-31.
 struct TDate {
@@ -62,6 +63,11 @@ bool ForceDirectories(const std::string& folder, unsigned mode = 0777);
 // The user's own data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share
 // ($HOME, or the home folder of the user's account); on Windows %APPDATA%. Empty when none is known.
 std::string UserDataHome();
+
+// The folders the system keeps its fonts in, for code that finds font files itself: on Windows the
+// system's Fonts folder, then the user's own (fonts installed for one user, Windows 10 1809 and
+// later), each with a final separator; none on POSIX systems, whose fonts fontconfig finds.
+std::vector<std::string> SystemFontFolders();
 
 enum TFileRead : std::uint8_t {
     frRead,    // the bytes were read whole

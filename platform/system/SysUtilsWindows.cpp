@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 #include <string_view>
@@ -96,21 +97,62 @@ TFileKind WideFileKind(const std::wstring& path) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? fkFolder : fkFile;
 }
 
-// The final path of an opened object, without the "\\?\" that the system puts before it.
-std::wstring FinalPath(HANDLE file) {
+// A folder named by an environment variable, when it holds an absolute path ("C:\\...", "\\\\server\\...").
+std::string EnvironmentFolder(const wchar_t* name) {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length =
-            ::GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
+            ::GetEnvironmentVariableW(name, buffer.data(), static_cast<DWORD>(buffer.size()));
         if (length == 0) return {};
         if (length < buffer.size()) {
-            std::wstring path(buffer.data(), length);
-            if (path.starts_with(L"\\\\?\\UNC\\")) return L"\\" + path.substr(7);
-            if (path.starts_with(L"\\\\?\\")) return path.substr(4);
-            return path;
+            const std::wstring value(buffer.data(), length);
+            const bool absolute = (value.size() >= 3 && value[1] == L':' && IsSeparator(value[2])) ||
+                                  value.starts_with(L"\\\\");
+            return absolute ? Utf8Name(value) : std::string();
         }
-        buffer.resize(length + 1);
+        buffer.resize(length);
     }
+}
+
+// Reads a regular file, at most maxBytes of it; a larger one fails, or with `head` gives its first
+// maxBytes as frPartial. Devices and folders are never opened.
+TFileRead ReadRegularFile(const std::string& fileName, std::size_t maxBytes, bool head, std::string& bytes) {
+    bytes.clear();
+    const std::wstring name = WideName(fileName);
+    const TFileKind kind = WideFileKind(name);
+    if (kind == fkNone) return frMissing;
+    if (kind != fkFile) return frFailed;
+
+    const THandle file(::CreateFileW(name.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) return IsMissing(::GetLastError()) ? frMissing : frFailed;
+    LARGE_INTEGER size{};
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK || ::GetFileSizeEx(file.Get(), &size) == 0)
+        return frFailed;
+    const auto fileSize = static_cast<unsigned long long>(size.QuadPart);
+    if (!head && fileSize > maxBytes) return frFailed;
+
+    // The file may grow while it is read: reading stops one byte past the limit.
+    std::string text;
+    text.reserve(static_cast<std::size_t>(std::min<unsigned long long>(fileSize, maxBytes)) + 1);
+    char buffer[65536];
+    for (;;) {
+        const std::size_t left = maxBytes - text.size();
+        const DWORD wanted = left >= sizeof buffer ? sizeof buffer : static_cast<DWORD>(left + 1);
+        DWORD got = 0;
+        if (::ReadFile(file.Get(), buffer, wanted, &got, nullptr) == 0) return frFailed;
+        if (got == 0) break;
+        text.append(buffer, got);
+        if (text.size() > maxBytes) {
+            if (!head) return frFailed;
+            text.resize(maxBytes);
+            bytes = std::move(text);
+            return frPartial;
+        }
+    }
+    bytes = std::move(text);
+    return frRead;
 }
 
 SYSTEMTIME SystemTimeOf(const TDate& date) {
@@ -326,21 +368,6 @@ TFileKind FileKind(const std::string& path) {
     return WideFileKind(WideName(path));
 }
 
-std::string ResolveFileLinks(const std::string& fileName) {
-    const std::wstring name = WideName(fileName);
-    const DWORD attributes = ::GetFileAttributesW(name.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
-        return fileName;
-    const THandle file(::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.Valid()) {
-        // A loop of links; a link to nothing is saved over as the name itself.
-        return ::GetLastError() == ERROR_CANT_RESOLVE_FILENAME ? std::string() : fileName;
-    }
-    const std::wstring target = FinalPath(file.Get());
-    return target.empty() ? fileName : Utf8Name(target);
-}
-
 bool ForceDirectories(const std::string& folder,
                       unsigned /*mode: folders take their parent's access rules*/) {
     if (folder.empty()) return false;
@@ -375,34 +402,24 @@ std::string UserDataHome() {
     }
 }
 
+std::vector<std::string> SystemFontFolders() {
+    std::vector<std::string> folders;
+    wchar_t windows[MAX_PATH + 1] = {};
+    const UINT length = ::GetSystemWindowsDirectoryW(windows, MAX_PATH);
+    if (length > 0 && length < MAX_PATH) {
+        std::wstring folder(windows, length);
+        if (!IsSeparator(folder.back())) folder.push_back(L'\\');
+        folders.push_back(Utf8Name(folder + L"Fonts\\"));
+    }
+    const std::string local = EnvironmentFolder(L"LOCALAPPDATA");
+    if (!local.empty()) folders.push_back(local + "\\Microsoft\\Windows\\Fonts\\");
+    return folders;
+}
+
 TFileRead ReadFileBytes(const std::string& fileName, std::size_t maxBytes, std::string& bytes) {
-    bytes.clear();
-    const std::wstring name = WideName(fileName);
-    const TFileKind kind = WideFileKind(name);
-    if (kind == fkNone) return frMissing;
-    if (kind != fkFile) return frFailed;
+    return ReadRegularFile(fileName, maxBytes, false, bytes);
+}
 
-    const THandle file(::CreateFileW(name.c_str(), GENERIC_READ,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.Valid()) return IsMissing(::GetLastError()) ? frMissing : frFailed;
-    LARGE_INTEGER size{};
-    if (::GetFileType(file.Get()) != FILE_TYPE_DISK || ::GetFileSizeEx(file.Get(), &size) == 0 ||
-        static_cast<unsigned long long>(size.QuadPart) > maxBytes) {
-        return frFailed;
-    }
-
-    // The file may grow while it is read: reading stops one chunk past the limit.
-    std::string text;
-    text.reserve(static_cast<std::size_t>(size.QuadPart));
-    char buffer[65536];
-    for (;;) {
-        DWORD got = 0;
-        if (::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) == 0) return frFailed;
-        if (got == 0) break;
-        text.append(buffer, got);
-        if (text.size() > maxBytes) return frFailed;
-    }
-    bytes = std::move(text);
-    return frRead;
+TFileRead ReadFileHead(const std::string& fileName, std::size_t maxBytes, std::string& bytes) {
+    return ReadRegularFile(fileName, maxBytes, true, bytes);
 }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,11 @@ TEST(SysUtilsWindowsTest, ReadsRegularFilesWholeUpToTheLimitAndNothingElse) {
     EXPECT_EQ(ReadFileBytes(folder.Name(u8"Папка"), 100, read), frFailed);
     EXPECT_EQ(ReadFileBytes(folder.Name(u8"NUL"), 100, read), frFailed); // never opened
     EXPECT_EQ(read, "");
+    // The head of a file larger than asked for, and the whole of one that is not.
+    EXPECT_EQ(ReadFileHead(folder.Name(u8"Таблица.tbl"), 4, read), frPartial);
+    EXPECT_EQ(read, bytes.substr(0, 4));
+    EXPECT_EQ(ReadFileHead(folder.Name(u8"Таблица.tbl"), 11, read), frRead);
+    EXPECT_EQ(read, bytes);
 }
 
 TEST(SysUtilsWindowsTest, FoldersAreMadeWithEveryMissingFolderAbove) {
@@ -195,6 +201,15 @@ TEST(SysUtilsWindowsTest, TheUsersDataFolderIsAppData) {
     }
     const TScopedVariable appData(L"APPDATA", nullptr);
     EXPECT_EQ(UserDataHome(), "");
+}
+
+TEST(SysUtilsWindowsTest, FontsAreLookedForInTheSystemsFontsFolderFirst) {
+    const TScopedVariable local(L"LOCALAPPDATA", L"C:\\Users\\Игрок\\AppData\\Local");
+    const std::vector<std::string> folders = SystemFontFolders();
+    ASSERT_EQ(folders.size(), 2U);
+    EXPECT_TRUE(folders[0].ends_with("\\Fonts\\")) << folders[0];
+    EXPECT_EQ(FileKind(folders[0]), fkFolder);
+    EXPECT_EQ(folders[1], "C:\\Users\\Игрок\\AppData\\Local\\Microsoft\\Windows\\Fonts\\");
 }
 
 TEST(SysUtilsWindowsTest, ShortDateIsTheUsersRegionalFormat) {
