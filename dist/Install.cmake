@@ -38,3 +38,9 @@ install(FILES ${_brum_dist}/brumziki.6
 install(DIRECTORY ${_brum_dist}/icons/hicolor
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
   COMPONENT ${BRUM_INSTALL_COMPONENT})
+# The licences of the fonts packed into the program, when it packs them, with its documents.
+if(BRUM_FONT_LICENSES)
+  install(FILES ${BRUM_FONT_LICENSES}
+    DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    COMPONENT ${BRUM_INSTALL_COMPONENT})
+endif()
