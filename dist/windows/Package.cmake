@@ -20,9 +20,11 @@ endif()
 # The files beside the program: text files with Windows' line ends, so Notepad shows them right.
 set(_texts
   "${PROJECT_SOURCE_DIR}/LICENSE|LICENSE.txt"
-  "${_brum_windows}/ReadMe.txt|ReadMe.txt"
-  "/usr/share/doc/fonts-liberation2/copyright|Licences/LiberationSans.txt"
-  "/usr/share/doc/fonts-play/copyright|Licences/Play.txt")
+  "${_brum_windows}/ReadMe.txt|ReadMe.txt")
+foreach(_licence IN LISTS BRUM_FONT_LICENSES) # the packed fonts' licences (cmake/BrumFonts.cmake)
+  get_filename_component(_name ${_licence} NAME)
+  list(APPEND _texts "${_licence}|Licences/${_name}")
+endforeach()
 set(_stage_commands)
 set(_stage_depends)
 foreach(_entry IN LISTS _texts)
