@@ -1,14 +1,25 @@
-# brum_add_test(<name> LABEL <label> SOURCES <files...> LIBS <targets...>)
+# brum_add_test(<name> LABEL <label> SOURCES <files...> [POSIX_SOURCES <files...>]
+#               [WINDOWS_SOURCES <files...>] LIBS <targets...>)
 # One GoogleTest executable, registered with CTest test by test and labelled by module. Built for
-# Windows, the tests run under Wine (the cross-compiling emulator) and are labelled windows too.
+# Windows, the tests run under Wine (the cross-compiling emulator) and are labelled windows too;
+# POSIX_SOURCES, which test what only POSIX systems have (permissions, other users, mounts, signals,
+# the C library's locales), stay out of that build, and WINDOWS_SOURCES are in it alone (an executable
+# left without sources is not made).
 function(brum_add_test name)
-  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;POSIX_SOURCES;WINDOWS_SOURCES;LIBS" ${ARGN})
+  set(_sources ${T_SOURCES})
   set(_labels ${T_LABEL})
   if(WIN32)
     list(APPEND _labels windows)
+    list(APPEND _sources ${T_WINDOWS_SOURCES})
+  else()
+    list(APPEND _sources ${T_POSIX_SOURCES})
   endif()
+  if(NOT _sources)
+    return()
+  endif()
+  add_executable(${name} ${_sources})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${_labels}"
     DISCOVERY_TIMEOUT 60

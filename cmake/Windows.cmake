@@ -3,3 +3,7 @@
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 add_link_options(-static)
 
+
+# The installer's uninstaller, beside the installed program: its mark that it was installed, so it
+# keeps results in %APPDATA% (results/ResultsPlaceWindows.cpp, dist/windows/installer.nsi).
+set(BRUM_WINDOWS_UNINSTALLER uninstall.exe)

@@ -45,7 +45,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
           ${BRUM_ZIP} -q -X -r ${_zip} brumziki-${PROJECT_VERSION}-windows
   COMMAND ${BRUM_MAKENSIS} -V2 -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION} -DSTAGE=${_stage}
-          -DOUTFILE=${_setup} -DICON=${_brum_windows}/brumziki.ico ${_brum_windows}/installer.nsi
+          -DOUTFILE=${_setup} -DUNINSTALLER=${BRUM_WINDOWS_UNINSTALLER} -DICON=${_brum_windows}/brumziki.ico ${_brum_windows}/installer.nsi
   DEPENDS brumziki ${_stage_depends} ${_brum_windows}/installer.nsi ${_brum_windows}/CrLf.cmake
           ${_brum_windows}/brumziki.ico
   COMMENT "Making the portable zip and the installer"

@@ -1,5 +1,7 @@
 ; The installer of Брумзики for Windows, made by dist/windows/Package.cmake:
-;   makensis -INPUTCHARSET UTF8 -DVERSION=... -DSTAGE=<folder of the files> -DOUTFILE=... -DICON=... installer.nsi
+;   makensis -INPUTCHARSET UTF8 -DVERSION=... -DSTAGE=<folder of the files> -DOUTFILE=... -DUNINSTALLER=...
+;            -DICON=... installer.nsi
+; The uninstaller beside the installed program also tells the program it was installed.
 ; It installs the program for all users under Program Files, with a Start menu entry and an
 ; uninstaller listed among the installed apps; /S installs and removes silently. The installed
 ; program keeps the player's results in %APPDATA%\Brumziki, which removal leaves alone.
@@ -58,7 +60,7 @@ Section "Install"
   SetOutPath "$INSTDIR\Licences"
   File "${STAGE}\Licences\*.txt"
   SetOutPath "$INSTDIR"
-  WriteUninstaller "$INSTDIR\uninstall.exe"
+  WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\brumziki.exe"
 
@@ -67,8 +69,8 @@ Section "Install"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Brumziki developers"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\brumziki.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
@@ -81,7 +83,7 @@ Section "Uninstall"
   Delete "$INSTDIR\ReadMe.txt"
   Delete "$INSTDIR\Licences\*.txt"
   RMDir "$INSTDIR\Licences"
-  Delete "$INSTDIR\uninstall.exe"
+  Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

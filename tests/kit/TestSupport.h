@@ -103,7 +103,11 @@ inline TFileSnapshot SnapshotOf(const std::string& name) {
 // Sets an environment variable, or removes it (given null).
 inline void SetEnvironment(const char* name, const char* value) {
 #ifdef _WIN32
-    ::_putenv_s(name, value != nullptr ? value : ""); // an empty value removes it
+    // UTF-8 both, as the program's own names are; an empty value removes the variable.
+    const auto wide = [](const char* text) {
+        return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(text))).wstring();
+    };
+    ::_wputenv_s(wide(name).c_str(), value != nullptr ? wide(value).c_str() : L"");
 #else
     if (value != nullptr) {
         ::setenv(name, value, 1);

@@ -175,7 +175,7 @@ TEST(SysUtilsWindowsTest, TheProgramsFolderCanBeMadeTheCurrentDirectory) {
     ASSERT_FALSE(program.empty());
     const fs::path path(std::u8string(program.begin(), program.end()));
     EXPECT_TRUE(fs::is_regular_file(path));
-    EXPECT_EQ(path.filename(), "platform_system_windows_tests.exe");
+    EXPECT_EQ(path.filename(), "platform_system_tests.exe");
 
     const auto before = fs::current_path();
     const std::string folder = ExtractFilePath(program);
