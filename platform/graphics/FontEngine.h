@@ -18,8 +18,8 @@
 
 // A family is looked for under its own name first, then under its substitutes in order
 // ("Arial Cyr" -> Arial -> Liberation Sans, "Crystal" -> Play), each name through every locator in
-// turn. When neither the name nor a substitute is found, the first locator's fallback for the name
-// is used and one warning per family goes to the warning sink (standard error unless replaced).
+// turn. When neither the name nor a substitute is found, the fallback of the first locator that has
+// one is used, and one warning per family goes to the warning sink (standard error unless replaced).
 //
 // Liberation Sans has Arial's metrics and is used as it is. The windows' boxes for the display font
 // "Crystal" are hardly taller than its character height (33 pixels for -32), while an ordinary face
