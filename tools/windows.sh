@@ -33,8 +33,11 @@ build)
 --test)
   configure build-windows
   cmake --build build-windows -j "$jobs"
-  # The tests run with the Russian regional format, whose short date they know.
-  (cd build-windows && LANG=ru_RU.UTF-8 ctest --output-on-failure -j "$jobs" --timeout 300 -L windows)
+  # Each test program runs whole under Wine; what GoogleTest counted is summed from CTest's log.
+  (cd build-windows && ctest --output-on-failure -j "$jobs" --timeout 600 -L windows)
+  awk '/^\[  PASSED  \] [0-9]+ test/ { passed += $4 } /^\[  SKIPPED \] [0-9]+ test/ { skipped += $4 }
+       END { printf "Under Wine: %d tests passed, %d skipped\n", passed, skipped }' \
+    build-windows/Testing/Temporary/LastTest.log
   ;;
 --package)
   configure build-windows-release -DBRUM_TESTS=OFF

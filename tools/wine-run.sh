@@ -11,6 +11,10 @@ set -euo pipefail
 export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/brumziki/wine/tests}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# One regional format for every start, the game's own (Russian: the tests know its short date); a
+# start in another than the prefix was last used with makes Wine rewrite the prefix's settings first,
+# which takes half a minute.
+export LC_ALL=${BRUM_WINE_LOCALE:-ru_RU.UTF-8}
 if [ ! -f "$WINEPREFIX/.ready" ]; then
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
