@@ -9,6 +9,8 @@ set(_brum_windows ${CMAKE_CURRENT_LIST_DIR})
 set(_stage ${CMAKE_BINARY_DIR}/package/brumziki-${PROJECT_VERSION}-windows)
 set(_zip ${CMAKE_BINARY_DIR}/brumziki-${PROJECT_VERSION}-windows.zip)
 set(_setup ${CMAKE_BINARY_DIR}/brumziki-${PROJECT_VERSION}-installer.exe)
+set(BRUM_WINDOWS_ZIP ${_zip})
+set(BRUM_WINDOWS_INSTALLER ${_setup})
 
 find_program(BRUM_ZIP zip)
 find_program(BRUM_MAKENSIS makensis)
@@ -50,4 +52,5 @@ add_custom_command(
           ${_brum_windows}/brumziki.ico
   COMMENT "Making the portable zip and the installer"
   VERBATIM)
-add_custom_target(windows_packages DEPENDS ${_zip} ${_setup})
+# Made by every Windows build (a few seconds), so the tests' build checks its packages too.
+add_custom_target(windows_packages ALL DEPENDS ${_zip} ${_setup})
