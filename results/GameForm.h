@@ -17,6 +17,7 @@ template <class TGameForm>
 void ReadGameForm(TGameForm& form, const char* className, std::string_view fileName,
                   const TFormBindings& bindings) {
     // One registration a form class: the lambda's type, and so RegisterOnce's flag, is the class's.
-    RegisterOnce([className](TClassRegistry& registry) { registry.RegisterClass<TGameForm>(className, "TForm"); });
+    RegisterOnce(
+        [className](TClassRegistry& registry) { registry.RegisterClass<TGameForm>(className, "TForm"); });
     ReadGameFormDescription(form, fileName, bindings);
 }

@@ -595,7 +595,8 @@ void ReportSaveFailure(const TSaveFailure& failure) {
 } // namespace
 
 std::string ExitSaveMessage(const TSaveFailure& failure, const std::string& keptIn) {
-    std::string text = "Не удалось записать результаты в файл «" + failure.FileName + "»: " + failure.Reason + ".";
+    std::string text =
+        "Не удалось записать результаты в файл «" + failure.FileName + "»: " + failure.Reason + ".";
     if (!keptIn.empty()) return text + " Результаты сохранены в файле «" + keptIn + "».";
     return text + " Сохранить их в другом месте тоже не удалось, и результаты этого запуска потеряны.";
 }

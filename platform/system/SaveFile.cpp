@@ -128,7 +128,8 @@ std::vector<TPendingFile> ReadPendingFiles(const std::string& fileName, std::siz
     std::vector<save_system::TFolderEntry> entries;
     for (auto& entry : save_system::FilesStartingWith(prefix)) {
         // A temporary file of a pending file's own save is no pending file yet.
-        if (entry.Name.find(TemporarySuffix, prefix.size()) == std::string::npos) entries.push_back(std::move(entry));
+        if (entry.Name.find(TemporarySuffix, prefix.size()) == std::string::npos)
+            entries.push_back(std::move(entry));
     }
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return a.ModifiedNs != b.ModifiedNs ? a.ModifiedNs < b.ModifiedNs : a.Name < b.Name;
@@ -136,7 +137,8 @@ std::vector<TPendingFile> ReadPendingFiles(const std::string& fileName, std::siz
     std::vector<TPendingFile> files;
     for (const auto& entry : entries) {
         std::string bytes;
-        if (ReadFileBytes(entry.Name, maxBytes, bytes) == frRead) files.push_back({entry.Name, std::move(bytes)});
+        if (ReadFileBytes(entry.Name, maxBytes, bytes) == frRead)
+            files.push_back({entry.Name, std::move(bytes)});
     }
     return files;
 }

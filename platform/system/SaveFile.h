@@ -104,7 +104,8 @@ std::string SavePendingFilePrefix(const std::string& fileName);
 
 // Writes a new pending file of this copy beside fileName and answers its name; empty on failure
 // (and `failure`, when given, says why).
-std::string WritePendingFile(const std::string& fileName, std::string_view bytes, TSaveFailure* failure = nullptr);
+std::string WritePendingFile(const std::string& fileName, std::string_view bytes,
+                             TSaveFailure* failure = nullptr);
 
 // The pending files beside fileName, whoever wrote them, in the order they are to be taken in: the
 // oldest first (by modification time, then by name). Only regular files of the pending name

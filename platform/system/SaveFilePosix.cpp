@@ -336,7 +336,8 @@ std::vector<save_system::TFolderEntry> save_system::FilesStartingWith(const std:
     const auto slash = pathPrefix.rfind('/');
     const std::string folder = FolderOf(pathPrefix);
     const std::string namePrefix = slash == std::string::npos ? pathPrefix : pathPrefix.substr(slash + 1);
-    const std::string pathStart = slash == std::string::npos ? std::string() : pathPrefix.substr(0, slash + 1);
+    const std::string pathStart =
+        slash == std::string::npos ? std::string() : pathPrefix.substr(0, slash + 1);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return found;
     while (const dirent* entry = ::readdir(dir)) {

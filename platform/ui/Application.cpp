@@ -300,6 +300,9 @@ void TApplication::DispatchEvent(const TBackendEvent& event) {
     case bekMouseLeave:
         DispatchMouse(event, *form);
         break;
+    case bekDensity:
+        form->FollowDensity(event.Density, event.FormerDensity);
+        break;
     case bekQuit:
         break;
     }

@@ -27,6 +27,7 @@ enum TBackendEventKind : std::uint8_t {
     bekResize,     // Window's client area is now Width x Height
     bekFocus,      // Window received the keyboard focus
     bekQuit,       // the system asks the program to end (a signal, the session ending)
+    bekDensity,    // Window now shows on a screen of Density pixels per inch, FormerDensity before
 };
 
 // One input or window event, in the window's client coordinates. A null Window means "the active
@@ -42,6 +43,8 @@ struct TBackendEvent {
     std::string Text;
     int Width = 0;
     int Height = 0;
+    int Density = 0;
+    int FormerDensity = 0;
 };
 
 // The backend knows windows only as forms: each visible form is one window whose client area shows

@@ -170,6 +170,14 @@ void TForm::ScaleBy(int m, int d) {
     SetPixelsPerInch(MulDiv(FPixelsPerInch, m, d));
 }
 
+void TForm::FollowDensity(int density, int formerDensity) {
+    if (!FScaled || density <= 0 || formerDensity <= 0 || density == formerDensity) return;
+    ScaleBy(density, formerDensity);
+    // The layout reads the form's density, which ScaleBy sets only after the controls have moved.
+    Resize();
+    Invalidate();
+}
+
 void TForm::ScaleBounds(int m, int d) {
     // The client area scales; the frame around it is the window system's. The place on the screen
     // stays (a centred form is centred when shown).

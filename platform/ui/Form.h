@@ -74,6 +74,10 @@ public:
     // Scales the whole form by m / d (client area, minimum size, controls, fonts) and its
     // PixelsPerInch with it.
     void ScaleBy(int m, int d);
+    // The window went to a screen of another density (another monitor, or the screen's scale
+    // changed): a Scaled form is scaled by the ratio of the two, so a density stepped down to fit
+    // stays stepped down, laid out again and painted whole.
+    void FollowDensity(int density, int formerDensity);
     // A length of the 96-pixels-per-inch design at the form's density: what the program's own
     // drawing uses for its margins, line widths and pixel heights.
     int ScaleValue(int designPixels) const {

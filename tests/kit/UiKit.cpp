@@ -132,6 +132,13 @@ TUiKit& TUiKit::Resize(TForm* form, int clientWidth, int clientHeight) {
     return Push(TScriptEvent(bekResize, form).Sized(clientWidth, clientHeight));
 }
 
+TUiKit& TUiKit::Density(TForm* form, int density, int former) {
+    TScriptEvent event(bekDensity, form);
+    event.Density = density;
+    event.FormerDensity = former;
+    return Push(event);
+}
+
 TUiKit& TUiKit::Quit() {
     return Push(TScriptEvent(bekQuit, nullptr));
 }

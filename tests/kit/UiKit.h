@@ -55,6 +55,8 @@ public:
     TUiKit& CloseBox(TForm* form);
     // The window system gives the window a new client size (the user dragged its frame).
     TUiKit& Resize(TForm* form, int clientWidth, int clientHeight);
+    // The form's window went to a screen of `density` pixels per inch from one of `former`.
+    TUiKit& Density(TForm* form, int density, int former);
     TUiKit& Quit();
 
     // Lets virtual time pass; the timers due meanwhile tick at their times.

@@ -85,7 +85,8 @@ public:
             // A group of its own, so that the sleep goes with it; -o: the sleep does not inherit the
             // lock, which ends with flock itself.
             ::setpgid(0, 0);
-            ::execlp("flock", "flock", "-x", "-o", lockFile.c_str(), "sleep", "600", static_cast<char*>(nullptr));
+            ::execlp("flock", "flock", "-x", "-o", lockFile.c_str(), "sleep", "600",
+                     static_cast<char*>(nullptr));
             ::_exit(127);
         }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -63,8 +63,8 @@ protected:
 
     static int FailureLines(const std::string& errors) {
         int count = 0;
-        for (std::size_t at = 0; (at = errors.find("brumziki: the results could not be saved to ", at)) !=
-                                 std::string::npos;
+        for (std::size_t at = 0;
+             (at = errors.find("brumziki: the results could not be saved to ", at)) != std::string::npos;
              ++at) {
             ++count;
         }
@@ -87,7 +87,8 @@ TEST_F(ExitSaveE2eTest, AResultWhoseFolderWasRemovedGoesToTheDataFolderAndThePla
     const std::string errors = ::testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(message, "Не удалось записать результаты в файл «" + failed +
-                           "»: No such file or directory. Результаты сохранены в файле «" + UserFile() + "».");
+                           "»: No such file or directory. Результаты сохранены в файле «" + UserFile() +
+                           "».");
     EXPECT_EQ(ReadBytes(UserFile()), ComposeResultLine(GameScore, 180, "ВАСЯ") + "\r\n");
     EXPECT_EQ(FailureLines(errors), 2) << "the game's end and the exit: " << errors;
     EXPECT_FALSE(fs::exists(folder.Path()));
@@ -103,14 +104,18 @@ TEST_F(ExitSaveE2eTest, AResultOnAFullFileSystemGoesToTheDataFolderAndThePlayerI
     }
     struct TUnmount {
         std::string Path;
-        ~TUnmount() { ::umount2(Path.c_str(), MNT_DETACH); }
+        ~TUnmount() {
+            if (::umount2(Path.c_str(), MNT_DETACH) != 0)
+                ADD_FAILURE() << "umount " << Path << ": " << std::strerror(errno);
+        }
     } unmount{folder.Path().string()};
     const std::string old = ComposeResultLine(100, 100, "СТАРЫЙ") + "\r\n";
     WriteBytes(folder.File("Scores.tbl"), old);
     {
         std::ofstream filler(folder.File("filler"), std::ios::binary);
         const std::string block(4096, 'F');
-        for (int i = 0; i < 64 && filler.write(block.data(), static_cast<std::streamsize>(block.size())); ++i) {
+        for (int i = 0; i < 64 && filler.write(block.data(), static_cast<std::streamsize>(block.size()));
+             ++i) {
         }
     }
     const std::string failed = (fs::canonical(folder.Path()) / "Scores.tbl").string();

@@ -40,7 +40,8 @@ public:
 
     // Once SDL has opened the display with this driver, before any window is made.
     virtual void DisplayOpened() {}
-    // Output pixels per SDL point of the display's first output (above 1 on a scaled Wayland output).
+    // Output pixels per SDL point of the display's first output (above 1 on a scaled Wayland output):
+    // what a window is made at; each window's own is measured and followed from then on.
     virtual int Scale() const { return 1; }
     // The density the desktop sets for its programs, where it sets one.
     virtual std::optional<int> PixelsPerInch() { return std::nullopt; }
@@ -63,8 +64,9 @@ public:
     // `wakeHandle` (-1: none) becomes readable. Requests still buffered are sent first. None where
     // the driver has no wait of its own yet (SDL's is used then).
     virtual std::optional<TWaitResult> Wait(int /*timeoutMs*/, int /*wakeHandle*/) { return std::nullopt; }
-    // Whether the connection to the display is gone for good (SDL then reports a quit).
-    virtual bool DisplayLost() { return false; }
+    // When SDL reports a quit: ends the program with status 1 and a message where the reason is that
+    // the connection to the display is gone for good, as Xlib does for a lost X server.
+    virtual void EndIfDisplayLost() {}
 };
 
 // The rules of X11 and Wayland, where the build has them (null elsewhere). The X11 rules put the

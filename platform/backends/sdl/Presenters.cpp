@@ -172,8 +172,8 @@ void TScaledTexture::Present(TForm& form, std::span<const TRect> rects) {
 }
 } // namespace
 
-std::unique_ptr<TPresenter> MakePresenter(SDL_Window* window, int scale) {
-    if (scale > 1) return std::make_unique<TScaledTexture>(window);
+std::unique_ptr<TPresenter> MakePresenter(SDL_Window* window, bool outputPixels) {
+    if (outputPixels) return std::make_unique<TScaledTexture>(window);
     // Where the display keeps 32-bit pixels with the bitmap's colour masks, SDL's window surface can
     // be lent (Lend checks the surface itself, which is made later).
     const Uint32 format = SDL_GetWindowPixelFormat(window);

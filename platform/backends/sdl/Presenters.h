@@ -21,7 +21,8 @@ public:
     virtual void Present(TForm& form, std::span<const TRect> rects) = 0;
 };
 
-// The presenter of a window just made: the scaled texture where `scale` is above 1, else lent pixels
-// where SDL's window surface holds them as a bitmap does, else copied ones. Throws when a window of
-// a scaled output has no renderer.
-std::unique_ptr<TPresenter> MakePresenter(SDL_Window* window, int scale);
+// The presenter of a window just made: the scaled texture where the window's buffer is of the
+// output's pixels (made with SDL_WINDOW_ALLOW_HIGHDPI, at any density it comes to), else lent
+// pixels where SDL's window surface holds them as a bitmap does, else copied ones. Throws when such
+// a window has no renderer.
+std::unique_ptr<TPresenter> MakePresenter(SDL_Window* window, bool outputPixels);

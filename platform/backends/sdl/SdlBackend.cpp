@@ -30,6 +30,30 @@ TRect ToRect(const SDL_Rect& r, int scale) {
     return Bounds(r.x * scale, r.y * scale, r.w * scale, r.h * scale);
 }
 
+// Sizes between the forms' pixels and SDL's points, at a window's pixels per point: they differ
+// only on a scaled Wayland output (see WaylandRules.cpp).
+int ToPoints(int pixels, int scale) {
+    return (pixels + scale - 1) / scale;
+}
+// A length SDL reports in points, as the form's `pixels` where those are what it stands for.
+int SizeToPixels(int points, int pixels, int scale) {
+    return ToPoints(pixels, scale) == points ? pixels : points * scale;
+}
+
+// The window's pixels per point, measured: its drawable's size against its size, where that is a
+// whole factor; `current` where it cannot be told (a window of no size yet).
+int MeasuredScale(SDL_Window* window, int current) {
+    int width = 0;
+    int height = 0;
+    int pixelWidth = 0;
+    int pixelHeight = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    SDL_GetWindowSizeInPixels(window, &pixelWidth, &pixelHeight);
+    if (width <= 0 || height <= 0 || pixelWidth < width || pixelWidth % width != 0) return current;
+    const int scale = pixelWidth / width;
+    return pixelHeight == height * scale ? scale : current;
+}
+
 const char* NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] != '\0' ? value : nullptr;
@@ -122,6 +146,8 @@ private:
         std::unique_ptr<TPresenter> Presenter;
         // Started maximised: the desktop alone sizes it, and it has no minimum size.
         bool DesktopSized = false;
+        // Output pixels per SDL point, as last measured: the density the form was told of.
+        int Scale = 1;
     };
 
     bool Translate(const SDL_Event& sdlEvent, TBackendEvent& event);
@@ -130,14 +156,11 @@ private:
     bool TranslateButton(const SDL_MouseButtonEvent& button, TBackendEvent& event);
     bool TranslateSystemEvent(const SDL_Event& sdlEvent, TBackendEvent& event);
     TForm* FormOf(unsigned windowId) const;
-    // Sizes and places between the forms' pixels and SDL's points: they differ only on a scaled
-    // Wayland output (see WaylandRules.cpp).
-    int ToPoints(int pixels) const { return (pixels + FScale - 1) / FScale; }
-    int PointToPixels(int points) const { return points * FScale; }
-    // A length SDL reports in points, as the form's `pixels` where those are what it stands for.
-    int SizeToPixels(int points, int pixels) const {
-        return ToPoints(pixels) == points ? pixels : points * FScale;
-    }
+    // The pixels per point of a form's window (1 where it has none).
+    int ScaleOf(const TForm* form) const;
+    // The next window whose pixels per point changed since it was last measured (it went to a
+    // screen of another density), as a density event; false when none has.
+    bool TakeDensityChange(TBackendEvent& event);
     // The next window waiting in FResizeAgain, as a resize to the window's size, or in FPresentAgain,
     // as an expose of all of it; false when none waits.
     bool TakePresentAgain(TBackendEvent& event);
@@ -265,6 +288,11 @@ TForm* TSdlBackend::FormOf(unsigned windowId) const {
     return nullptr;
 }
 
+int TSdlBackend::ScaleOf(const TForm* form) const {
+    auto it = FWindows.find(form);
+    return it == FWindows.end() ? 1 : it->second.Scale;
+}
+
 void TSdlBackend::ShowWindow(TForm& form, TForm* modalOwner) {
     auto found = FWindows.find(&form);
     if (found != FWindows.end() && (SDL_GetWindowFlags(found->second.Window) & SDL_WINDOW_SHOWN) == 0 &&
@@ -311,8 +339,8 @@ void TSdlBackend::FitWindow(const TWindow& window, const TForm& form) {
     // Also clears the minimum a reused window had for its earlier form.
     ApplyMinimumSize(window, form.MinClientWidth(), form.MinClientHeight());
     if (window.DesktopSized) return;
-    SDL_SetWindowSize(window.Window, std::max(1, ToPoints(form.ClientWidth())),
-                      std::max(1, ToPoints(form.ClientHeight())));
+    SDL_SetWindowSize(window.Window, std::max(1, ToPoints(form.ClientWidth(), window.Scale)),
+                      std::max(1, ToPoints(form.ClientHeight(), window.Scale)));
     // The form's Left and Top are its window's: a window manager puts its frame's corner there, and
     // without one the client area starts there.
     SDL_SetWindowPosition(window.Window, form.Left() / FScale, form.Top() / FScale);
@@ -326,8 +354,8 @@ void TSdlBackend::ApplyMinimumSize(const TWindow& window, int clientWidth, int c
         SDL_SetWindowMinimumSize(window.Window, 1, 1);
         return;
     }
-    SDL_SetWindowMinimumSize(window.Window, std::max(1, ToPoints(clientWidth)),
-                             std::max(1, ToPoints(clientHeight)));
+    SDL_SetWindowMinimumSize(window.Window, std::max(1, ToPoints(clientWidth, window.Scale)),
+                             std::max(1, ToPoints(clientHeight, window.Scale)));
 }
 
 // A hidden window with these flags that still exists, taken from the spares; none if there is none.
@@ -347,14 +375,16 @@ TSdlBackend::TWindow TSdlBackend::TakeSpare(Uint32 flags) {
 TSdlBackend::TWindow TSdlBackend::CreateWindow(const TForm& form, Uint32 flags) {
     TWindow made;
     made.Flags = flags;
-    made.Window = SDL_CreateWindow(form.Caption().c_str(), form.Left() / FScale, form.Top() / FScale,
-                                   std::max(1, ToPoints(form.ClientWidth())),
-                                   std::max(1, ToPoints(form.ClientHeight())), flags | FRules->WindowFlags());
+    made.Scale = FScale;
+    made.Window =
+        SDL_CreateWindow(form.Caption().c_str(), form.Left() / FScale, form.Top() / FScale,
+                         std::max(1, ToPoints(form.ClientWidth(), FScale)),
+                         std::max(1, ToPoints(form.ClientHeight(), FScale)), flags | FRules->WindowFlags());
     if (made.Window == nullptr) {
         throw std::runtime_error(std::string("cannot create a window: ") + SDL_GetError());
     }
     try {
-        made.Presenter = MakePresenter(made.Window, FScale);
+        made.Presenter = MakePresenter(made.Window, (FRules->WindowFlags() & SDL_WINDOW_ALLOW_HIGHDPI) != 0);
     } catch (...) {
         SDL_DestroyWindow(made.Window);
         throw;
@@ -393,8 +423,9 @@ void TSdlBackend::SetWindowBounds(TForm& form, int left, int top, int clientWidt
         }
         return;
     }
-    SDL_SetWindowSize(it->second.Window, std::max(1, ToPoints(clientWidth)),
-                      std::max(1, ToPoints(clientHeight)));
+    const int scale = it->second.Scale;
+    SDL_SetWindowSize(it->second.Window, std::max(1, ToPoints(clientWidth, scale)),
+                      std::max(1, ToPoints(clientHeight, scale)));
     SDL_SetWindowPosition(it->second.Window, left / FScale, top / FScale);
 }
 
@@ -453,14 +484,7 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
     switch (e.type) {
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
-        if (FRules->DisplayLost()) {
-            // As Xlib ends a program whose X server went: the results of every finished game are
-            // saved already, and an orderly end would only meet the lost connection again.
-            const std::string program = ProgramFilePath();
-            std::fprintf(stderr, "%s: the connection to the display was lost; ending\n",
-                         program.substr(ExtractFilePath(program).size()).c_str());
-            std::exit(1);
-        }
+        FRules->EndIfDisplayLost();
         event.Kind = bekQuit;
         return true;
     case SDL_WINDOWEVENT:
@@ -470,8 +494,8 @@ bool TSdlBackend::Translate(const SDL_Event& e, TBackendEvent& event) {
     case SDL_MOUSEMOTION:
         event.Window = FormOf(e.motion.windowID);
         event.Kind = bekMouseMove;
-        event.X = PointToPixels(e.motion.x);
-        event.Y = PointToPixels(e.motion.y);
+        event.X = e.motion.x * ScaleOf(event.Window);
+        event.Y = e.motion.y * ScaleOf(event.Window);
         event.Shift = ShiftOf(SDL_GetModState());
         return event.Window != nullptr;
     case SDL_MOUSEBUTTONDOWN:
@@ -521,8 +545,8 @@ bool TSdlBackend::TranslateWindowEvent(const SDL_WindowEvent& w, TBackendEvent& 
         return true;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         event.Kind = bekResize;
-        event.Width = SizeToPixels(w.data1, event.Window->ClientWidth());
-        event.Height = SizeToPixels(w.data2, event.Window->ClientHeight());
+        event.Width = SizeToPixels(w.data1, event.Window->ClientWidth(), ScaleOf(event.Window));
+        event.Height = SizeToPixels(w.data2, event.Window->ClientHeight(), ScaleOf(event.Window));
         return true;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         event.Kind = bekFocus;
@@ -553,8 +577,8 @@ bool TSdlBackend::TranslateSystemEvent(const SDL_Event& e, TBackendEvent& event)
 bool TSdlBackend::TranslateButton(const SDL_MouseButtonEvent& b, TBackendEvent& event) {
     event.Window = FormOf(b.windowID);
     event.Kind = b.type == SDL_MOUSEBUTTONDOWN ? bekMouseDown : bekMouseUp;
-    event.X = PointToPixels(b.x);
-    event.Y = PointToPixels(b.y);
+    event.X = b.x * ScaleOf(event.Window);
+    event.Y = b.y * ScaleOf(event.Window);
     event.Shift = ShiftOf(SDL_GetModState());
     switch (b.button) {
     case SDL_BUTTON_LEFT:
@@ -602,6 +626,23 @@ bool TSdlBackend::WaitForInput(std::optional<TClock::TTime> deadline) {
     return !deadline || FClock.Now() < *deadline;
 }
 
+// Measured before each event is read, so that the sizes and places of the events that follow a
+// change (SDL reports the window's new buffer size with them) are read at the new density.
+bool TSdlBackend::TakeDensityChange(TBackendEvent& event) {
+    for (auto& [form, window] : FWindows) {
+        const int scale = MeasuredScale(window.Window, window.Scale);
+        if (scale == window.Scale) continue;
+        event = TBackendEvent{};
+        event.Kind = bekDensity;
+        event.Window = const_cast<TForm*>(form);
+        event.Density = DesignPixelsPerInch * scale;
+        event.FormerDensity = DesignPixelsPerInch * window.Scale;
+        window.Scale = scale;
+        return true;
+    }
+    return false;
+}
+
 bool TSdlBackend::TakePresentAgain(TBackendEvent& event) {
     while (!FResizeAgain.empty()) {
         TForm* form = FResizeAgain.front();
@@ -614,8 +655,8 @@ bool TSdlBackend::TakePresentAgain(TBackendEvent& event) {
         event = TBackendEvent{};
         event.Kind = bekResize;
         event.Window = form;
-        event.Width = SizeToPixels(width, form->ClientWidth());
-        event.Height = SizeToPixels(height, form->ClientHeight());
+        event.Width = SizeToPixels(width, form->ClientWidth(), ScaleOf(form));
+        event.Height = SizeToPixels(height, form->ClientHeight(), ScaleOf(form));
         if (event.Width != form->ClientWidth() || event.Height != form->ClientHeight()) return true;
     }
     while (!FPresentAgain.empty()) {
@@ -638,7 +679,7 @@ bool TSdlBackend::TakePresentAgain(TBackendEvent& event) {
 // outside. So an empty answer counts only once SDL's queue is really empty; the next SDL_PollEvent
 // reads the display again (guarded by the test platform_sdl_wait_tests).
 bool TSdlBackend::PollEvent(TBackendEvent& event) {
-    if (TakePresentAgain(event)) return true;
+    if (TakeDensityChange(event) || TakePresentAgain(event)) return true;
     SDL_Event e;
     while (true) {
         if (SDL_PollEvent(&e) != 0) {

@@ -16,6 +16,9 @@
 #include <poll.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 // The few functions of the compositor's client library the wait needs, from the library SDL's
@@ -49,13 +52,15 @@ private:
 
 TWaylandClient GWayland;
 
-// The first output's scale, where it is a whole factor; 1 otherwise. The desktop mode is the
-// output's size in points; where the output is scaled, SDL 2.26 lists its size in pixels as the
-// largest mode (the first).
-int ReadWaylandScale() {
+// An output's scale, where it is a whole factor; 1 otherwise. The desktop mode is the output's size
+// in points; where the output is scaled, SDL 2.26 lists its size in pixels as the largest mode (the
+// first).
+int ReadWaylandScale(int display) {
     SDL_DisplayMode desktop;
     SDL_DisplayMode largest;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0 || SDL_GetDisplayMode(0, 0, &largest) != 0) return 1;
+    if (SDL_GetDesktopDisplayMode(display, &desktop) != 0 || SDL_GetDisplayMode(display, 0, &largest) != 0) {
+        return 1;
+    }
     if (desktop.w <= 0 || desktop.h <= 0 || largest.w % desktop.w != 0) return 1;
     const int scale = largest.w / desktop.w;
     // A fractional scale is left to the compositor.
@@ -65,7 +70,11 @@ int ReadWaylandScale() {
 class TWaylandRules : public TDriverRules {
 public:
     void DisplayOpened() override {
-        FScale = ReadWaylandScale();
+        FScale = ReadWaylandScale(0);
+        FDenseOutput = FScale > 1;
+        for (int display = 1; display < SDL_GetNumVideoDisplays(); ++display) {
+            FDenseOutput = FDenseOutput || ReadWaylandScale(display) > 1;
+        }
         FClientLoaded = GWayland.Load();
     }
     int Scale() const override { return FScale; }
@@ -73,9 +82,11 @@ public:
         if (FScale > 1) return DesignPixelsPerInch * FScale;
         return std::nullopt;
     }
-    // A window of a scaled output has a buffer of the output's pixels, drawn through a renderer.
+    // Where any output is scaled, every window has a buffer of its output's pixels, drawn through a
+    // renderer: SDL gives it the scale of the outputs it shows on, which the core measures and
+    // follows as the window moves between them.
     Uint32 WindowFlags() const override {
-        return FScale > 1 ? SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL : 0;
+        return FDenseOutput ? SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL : 0;
     }
     // A program cannot place its window on Wayland: the compositor fits a maximised one to the
     // usable area, the work area the main window's layout asks for, below any panel.
@@ -89,12 +100,22 @@ public:
     }
     TPresentAgain PresentAgainAfter(const SDL_WindowEvent& event) override;
     std::optional<TWaitResult> Wait(int timeoutMs, int wakeHandle) override;
-    bool DisplayLost() override {
-        return FDisplay != nullptr && FClientLoaded && GWayland.GetError(FDisplay) != 0;
+    // SDL 2.26 reports a lost compositor as a quit, which would end the program in order with status
+    // 0; it ends as on a lost X server instead. The results of every finished game are saved already,
+    // and an orderly end would only meet the lost connection again (guarded by view_gui_wayland).
+    void EndIfDisplayLost() override {
+        if (FDisplay == nullptr || !FClientLoaded) return;
+        const int error = GWayland.GetError(FDisplay);
+        if (error == 0) return;
+        std::fprintf(stderr, "%s: the connection to the Wayland display was lost: %s\n",
+                     program_invocation_short_name, std::strerror(error));
+        std::exit(1);
     }
 
 private:
     int FScale = 1;
+    // Some output, the first or another, is scaled.
+    bool FDenseOutput = false;
     bool FClientLoaded = false;
     wl_display* FDisplay = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "platform/graphics/PackedFonts.h"
 #include "platform/graphics/TableFontLocator.h"
 #include "tests/kit/TestSupport.h"
+#include "tests/platform/graphics/FontMaking.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,6 @@ TFontLocators Locators(std::unique_ptr<TFontLocator> locator) {
     TFontLocators locators;
     locators.push_back(std::move(locator));
     return locators;
-}
-
-TFont MakeFont(const std::string& name, int height, TFontStyles style = {}) {
-    TFont f;
-    f.SetName(name);
-    f.SetHeight(height);
-    f.SetStyle(style);
-    return f;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/FontEngine.h"
+#include "tests/platform/graphics/FontMaking.h"
 
 #include <gtest/gtest.h>
 
@@ -32,14 +33,6 @@ bool HasFace(const TFontEngine::TResolved& r) {
 
 bool SameFace(const TFontEngine::TResolved& a, const TFontEngine::TResolved& b) {
     return a.File == b.File && a.Data.data() == b.Data.data() && a.Index == b.Index;
-}
-
-TFont MakeFont(const std::string& name, int height, TFontStyles style = {}) {
-    TFont f;
-    f.SetName(name);
-    f.SetHeight(height);
-    f.SetStyle(style);
-    return f;
 }
 
 } // namespace

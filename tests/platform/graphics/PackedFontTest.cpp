@@ -7,6 +7,7 @@
 #include "platform/graphics/PackedFonts.h"
 #include "platform/graphics/TableFontLocator.h"
 #include "tests/kit/TestSupport.h"
+#include "tests/platform/graphics/FontMaking.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-TFont MakeFont(const std::string& name, int height, TFontStyles style = {}) {
-    TFont f;
-    f.SetName(name);
-    f.SetHeight(height);
-    f.SetStyle(style);
-    return f;
-}
 
 // Counts the pixels of a bitmap that are not the background colour.
 int InkedPixels(const TBitmap& bitmap, TColor background) {

@@ -1,5 +1,6 @@
 // Tests of the file helpers: what stands at a name, links, reading without blocking, saving in
 // place of every kind of thing, the "can be saved" check, folders and the user's data folder.
+#include "platform/system/SaveFile.h"
 #include "platform/system/StringList.h"
 #include "platform/system/SysUtils.h"
 
@@ -425,3 +426,38 @@ TEST(FileSystemTest, TheUsersDataFolderFollowsTheXdgRules) {
 }
 
 } // namespace
+
+// Pending files: each write is a new file of this copy beside the file the name stands for, never
+// written again; they are listed oldest first, and what is no pending file (a link, a pending file's
+// own temporary file) is neither listed nor removed.
+TEST(FileSystemTest, PendingFilesAreWrittenOnceListedOldestFirstAndRemoved) {
+    TTempFolder folder;
+    const std::string name = folder.File("Scores.tbl");
+    EXPECT_EQ(SavePendingFilePrefix(name), name + ".pending-");
+    EXPECT_FALSE(PendingFilesExist(name));
+    const std::string first = WritePendingFile(name, "first");
+    const std::string second = WritePendingFile(name, "second");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.rfind(SavePendingFilePrefix(name), 0), 0u);
+    // The first is made the newer: the order is the files' age, not their names.
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(first, now);
+    fs::last_write_time(second, now - std::chrono::hours(1));
+    fs::create_symlink(folder.File("elsewhere"), SavePendingFilePrefix(name) + "link");
+    WriteBytes(SavePendingFilePrefix(name) + "x-1.tmpABCDEF", "half-written");
+    const std::vector<TPendingFile> pending = ReadPendingFiles(name, 1024);
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].Name, second);
+    EXPECT_EQ(pending[0].Bytes, "second");
+    EXPECT_EQ(pending[1].Name, first);
+    EXPECT_EQ(pending[1].Bytes, "first");
+    RemovePendingFile(first);
+    RemovePendingFile(second);
+    EXPECT_FALSE(PendingFilesExist(name));
+    EXPECT_TRUE(fs::is_symlink(SavePendingFilePrefix(name) + "link"));
+    TSaveFailure failure;
+    EXPECT_TRUE(WritePendingFile(folder.File("gone/Scores.tbl"), "x", &failure).empty());
+    EXPECT_EQ(failure.Reason, "No such file or directory");
+}

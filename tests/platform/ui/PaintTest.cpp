@@ -108,6 +108,41 @@ TEST_F(PaintTest, ResizingTheFormRealignsAndRepaintsEverything) {
     EXPECT_EQ(kit.Pixel(*form, 250, 100), clGray);
 }
 
+TEST_F(PaintTest, AWindowMovedToAScreenOfAnotherDensityIsLaidOutAndPaintedAtIt) {
+    const int paintsBefore = paints;
+    kit.Density(form, 192, 96).Run();
+    EXPECT_EQ(form->PixelsPerInch(), 192);
+    EXPECT_EQ(form->ClientWidth(), 400);
+    EXPECT_EQ(form->ClientHeight(), 240);
+    EXPECT_EQ(form->Surface().Width(), 400);
+    EXPECT_EQ(panel->Height(), 100);
+    EXPECT_EQ(box->BoundsRect(), Bounds(40, 120, 200, 100));
+    // Painted whole at the new size: the box and the panel where the doubled layout puts them.
+    EXPECT_GT(paints, paintsBefore);
+    EXPECT_EQ(kit.Pixel(*form, 230, 210), clWhite);
+    EXPECT_EQ(kit.Pixel(*form, 390, 90), clNavy);
+    EXPECT_EQ(kit.Pixel(*form, 390, 230), clGray);
+
+    // Back on the first screen: as it was.
+    kit.Density(form, 96, 192).Run();
+    EXPECT_EQ(form->PixelsPerInch(), 96);
+    EXPECT_EQ(form->ClientWidth(), 200);
+    EXPECT_EQ(box->BoundsRect(), Bounds(20, 60, 100, 50));
+    EXPECT_EQ(kit.Pixel(*form, 115, 105), clWhite);
+
+    // A density stepped down to fit keeps its step: 144 on a screen of 192 goes to 72 on one of 96.
+    form->ScaleBy(144, 96);
+    kit.Density(form, 96, 192).Run();
+    EXPECT_EQ(form->PixelsPerInch(), 72);
+    EXPECT_EQ(form->ClientWidth(), 150);
+
+    // A form that is not Scaled keeps its pixels.
+    form->SetScaled(false);
+    kit.Density(form, 192, 96).Run();
+    EXPECT_EQ(form->ClientWidth(), 150);
+    EXPECT_EQ(form->PixelsPerInch(), 72);
+}
+
 namespace {
 // A window-sized paint box whose handlers draw cells, as a board does from its timer ticks.
 class PresentTest : public ::testing::Test {

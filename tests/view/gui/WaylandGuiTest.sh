@@ -6,7 +6,8 @@
 # from the screen; a double-click removes a group and the board shows what the rules predict; Escape
 # and Enter end the program with status 0 and its "Scores.tbl" beside it. A second run is ended by
 # SIGTERM: status 0 (the window decorations draw their titles through pango, which shares fontconfig
-# with the program), nothing on the error output, and the results file saved.
+# with the program), nothing on the error output, and the results file saved. A third run loses its
+# compositor: status 1 and a message.
 # A second argument, a whole factor, scales the compositor's output by it (a dense screen): the game
 # then draws at the output's pixels, as on X11 at that multiple of 96 pixels per inch, so every
 # length the test reads (the name dialog, the panel, the margins) is that many times its 96-dpi size,
@@ -50,8 +51,12 @@ if [ ! -S "$XDG_RUNTIME_DIR/brum-wayland" ]; then
     exit 77
 fi
 
-# Starts the copy in $work/run on the compositor alone (no DISPLAY to fall back on).
+# Starts the copy in $work/run on the compositor alone (no DISPLAY to fall back on). The compositor
+# draws the pointer into the screen the test reads, so the pointer is first put in the screen's
+# bottom-right corner, where no dialog lies: left where the last run's click put it, it could lie
+# across the name dialog's top or bottom row, and the dialog would not be found.
 launch_on_wayland() { # extra environment words...
+    xdotool mousemove 1599 999
     (cd "$work/run" && exec env -u DISPLAY SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=brum-wayland "$@" \
         ./brumziki >"$work/app.out" 2>"$work/app.err") &
     apppid=$!
@@ -133,4 +138,15 @@ wait_for_exit "after SIGTERM"
 [ "$app_status" -eq 0 ] || fail "after SIGTERM the program ended with status $app_status, expected 0"
 no_errors "after SIGTERM"
 [ -f "$work/run/Scores.tbl" ] || fail "after SIGTERM the program left no Scores.tbl beside itself"
+
+# --- Third run: the compositor goes away under the program, which ends by itself with status 1 and
+# a message, as it does when its X server goes.
+launch_on_wayland
+wait_name_dialog
+kill "$weston"
+wait "$weston" 2>/dev/null || true
+wait_for_exit "after the compositor went away"
+[ "$app_status" -eq 1 ] || fail "after losing the compositor the program ended with status $app_status, expected 1"
+grep -q 'connection to the Wayland display was lost' "$work/app.err" ||
+    fail "the program did not say that it lost the compositor"
 echo "wayland passed"
