@@ -18,11 +18,11 @@ namespace {
 
 class TWindowsRules : public TDriverRules {
 public:
-    // Read when SDL opens the display and when it makes the first window's pixels.
-    TWindowsRules() {
-        SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    // Read when SDL opens the display (only its Windows driver reads it: the rules are made on every
+    // system, before the driver is known).
+    TWindowsRules() { SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2"); }
+    // Read when SDL makes the first window's pixels; set only once Windows' driver runs.
+    void DisplayOpened() override { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
 
     // The density of the first monitor, as its scale in the display settings gives it (96 at 100%,
     // 192 at 200%); the forms are read at that density.
