@@ -29,28 +29,13 @@
 #include "platform/system/SysUtils.h"
 #include "results/ResultLine.h"
 
-bool IsSystemProgramFolder(const std::string& folder) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::weakly_canonical(
-        folder.empty() ? std::filesystem::current_path(error) : std::filesystem::path(folder), error);
-    if (error) return false;
-    for (const char* system : {"/bin", "/sbin", "/usr/bin", "/usr/sbin", "/usr/games", "/usr/local/bin",
-                               "/usr/local/sbin", "/usr/local/games"}) {
-        if (absolute == std::filesystem::path(system)) return true;
-    }
-    return false;
+std::filesystem::path PathOfUtf8(const std::string& name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
-bool IsInstalledProgramFolder(const std::string& folder) {
-    if (IsSystemProgramFolder(folder)) return true;
-    // The program's folder comes from its own file's path, links followed, so ".." is the prefix it
-    // was installed under, never the folder of a link to it.
-    const std::string prefix = (folder.empty() ? std::string("./") : folder) + "../share/";
-    for (const char* installed :
-         {"applications/" BRUM_APP_ID ".desktop", "metainfo/" BRUM_APP_ID ".metainfo.xml"}) {
-        if (FileKind(prefix + installed) == fkFile) return true;
-    }
-    return false;
+std::string Utf8OfPath(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
 }
 
 TResultsPlace FindResultsPlace(const std::string& programFolder, const std::string& userFolder) {
@@ -61,12 +46,6 @@ TResultsPlace FindResultsPlace(const std::string& programFolder, const std::stri
     if (userFolder.empty() || besideAllowed) return {beside, beside, false};
     const std::string own = userFolder + ResultsFileName;
     return {FileKind(own) == fkNone ? beside : own, own, true};
-}
-
-std::string UserResultsFolder() {
-    const std::string dataHome = UserDataHome();
-    if (dataHome.empty()) return {};
-    return dataHome + (dataHome.back() == '/' ? "" : "/") + "brumziki/";
 }
 
 namespace {
@@ -174,9 +153,9 @@ bool ReadWhole(const std::string& bytes, TFileRead read) {
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code error;
-    const auto canonicalA = std::filesystem::weakly_canonical(a, error);
+    const auto canonicalA = std::filesystem::weakly_canonical(PathOfUtf8(a), error);
     if (error) return a == b;
-    const auto canonicalB = std::filesystem::weakly_canonical(b, error);
+    const auto canonicalB = std::filesystem::weakly_canonical(PathOfUtf8(b), error);
     if (error) return a == b;
     return canonicalA == canonicalB;
 }
@@ -206,7 +185,7 @@ void TResultsTable::LoadResults() {
     // find it.
     std::error_code error;
     const std::filesystem::path here = std::filesystem::current_path(error);
-    LoadResults(FindResultsPlace(error ? std::string() : here.string() + "/", UserResultsFolder()));
+    LoadResults(FindResultsPlace(error ? std::string() : Utf8OfPath(here) + "/", UserResultsFolder()));
 }
 
 void TResultsTable::LoadResults(const std::string& fileName) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,19 @@ bool IsSystemProgramFolder(const std::string& folder);
 // A folder the program was installed into, under any prefix: a system program folder, or a folder
 // whose prefix (the folder above it) holds the game's installed desktop entry or AppStream metadata,
 // share/applications/io.github.brumziki.Brumziki.desktop or
-// share/metainfo/io.github.brumziki.Brumziki.metainfo.xml, as the install rules lay them out.
+// share/metainfo/io.github.brumziki.Brumziki.metainfo.xml, as the install rules lay them out. On
+// Windows: the folder the installer put the program in, which holds its uninstaller beside it (no
+// folder is a system program folder there).
 bool IsInstalledProgramFolder(const std::string& folder);
 
-// $XDG_DATA_HOME/brumziki/ (by default ~/.local/share/brumziki/); empty when the user has no home.
+// $XDG_DATA_HOME/brumziki/ (by default ~/.local/share/brumziki/), on Windows %APPDATA%\Brumziki\;
+// empty when the user has no such folder.
 std::string UserResultsFolder();
+
+// A UTF-8 file name as a path and back, the same on every system (a path made from a narrow string
+// reads it in Windows' ANSI code page, not as UTF-8).
+std::filesystem::path PathOfUtf8(const std::string& name);
+std::string Utf8OfPath(const std::filesystem::path& path);
 
 // Lines are ResultLine byte strings. The order comes from the entry rule alone (best score first,
 // an equal score below the lines already holding it); a loaded file keeps its order and its length

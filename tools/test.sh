@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build with GCC (unit, e2e and real-window tests),
-# then the build with Clang, AddressSanitizer and UndefinedBehaviorSanitizer (unit and e2e tests, the
-# play soak, a short run of each fuzz target on its stored corpus) and clang-tidy over the program's
-# sources.
+# the Windows build with its tests under Wine, then the build with Clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer (unit and e2e tests, the play soak, a short run of each fuzz target on
+# its stored corpus) and clang-tidy over the program's sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each stage's time on the output, so a run that grows shows where.
@@ -30,6 +30,13 @@ cmake --build build -j "$jobs"
 mark "GCC build"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
 mark "GCC build's tests"
+
+if [ "${BRUM_SKIP_WINDOWS:-0}" != 1 ]; then
+  # The Windows build, cross-compiled with MinGW-w64 (SDL2 and FreeType built for it once, into the
+  # third-party cache), and its unit and e2e tests run under Wine.
+  BRUM_JOBS=$jobs bash tools/windows.sh --test
+  mark "Windows build and its tests under Wine"
+fi
 
 if [ "${BRUM_SKIP_SANITIZERS:-0}" != 1 ]; then
   # The second build is Clang's, so the code stays warning-free on both compilers without a third

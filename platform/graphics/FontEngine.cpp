@@ -6,6 +6,8 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/system/SysUtils.h"
+
 namespace {
 
 std::string Lower(std::string s) {
@@ -17,7 +19,8 @@ std::string Lower(std::string s) {
 } // namespace
 
 TFontEngine& TFontEngine::Instance() {
-    static TFontEngine engine(MakeProgramFontLocators());
+    // The system's own font folders first where the program looks for font files itself (Windows).
+    static TFontEngine engine(MakeProgramFontLocators(SystemFontFolders()));
     return engine;
 }
 

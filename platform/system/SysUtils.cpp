@@ -1,5 +1,5 @@
-// Run-time helpers the game needs from the system: dates in the user's form, the program's folder,
-// the current directory, files and folders, the user's data folder, and integers as text.
+// The run-time helpers on POSIX systems: dates in the user's form, the program's folder, the current
+// directory, files and folders, the user's data folder.
 //
 // File kinds come from stat(2) before anything is opened, so a pipe or a device is never opened at
 // all; a file that is opened is checked again through its descriptor, since the name may have been
@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -179,10 +178,6 @@ std::string FormatDate(std::string_view pattern, const TDate& date) {
     }
 }
 
-std::string DateToStr(const TDate& date) {
-    return FormatDate(ShortDateFormat(), date);
-}
-
 std::string ProgramFilePath() {
     std::vector<char> buffer(256);
     for (;;) {
@@ -285,25 +280,6 @@ TFileRead ReadFileHead(const std::string& fileName, std::size_t maxBytes, std::s
     return ReadRegularFile(fileName, maxBytes, true, bytes);
 }
 
-std::string IntToStr(int value) {
-    return std::to_string(value);
-}
-
-bool TryStrToInt(std::string_view text, int& value) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return false;
-    }
-    if (text.empty()) return false;
-    int parsed = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, parsed);
-    if (error != std::errc() || stop != end) return false;
-    value = parsed;
-    return true;
-}
-
-int StrToIntDef(std::string_view text, int fallback) {
-    int value = fallback;
-    return TryStrToInt(text, value) ? value : fallback;
+std::vector<std::string> SystemFontFolders() {
+    return {};
 }

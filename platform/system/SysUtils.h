@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A calendar date: Month 1-12, Day 1-31.
 struct TDate {
@@ -18,12 +19,15 @@ struct TDate {
 // Today's local date.
 TDate Today();
 
-// The short date pattern of the user's regional settings, as a strftime pattern: the date format
-// of the LC_TIME locale named by the environment (LC_ALL, LC_TIME, LANG), "%m/%d/%y" when none is
-// set or the named locale is not installed.
+// The short date pattern of the user's regional settings, as a strftime pattern: on POSIX systems
+// the date format of the LC_TIME locale named by the environment (LC_ALL, LC_TIME, LANG), on Windows
+// the short date of the user's regional format ("dd.MM.yyyy" becomes "%d.%m.%Y"); "%m/%d/%y" when
+// none is set or the named locale is not installed.
 std::string ShortDateFormat();
 
-// The date formatted by a strftime pattern under the user's LC_TIME locale, as UTF-8.
+// The date formatted by a strftime pattern in the user's language (LC_TIME; Windows' regional
+// format, where the conversions a date has are %d %e %m %y %Y %a %A %b %B %D %F, with "-" for no
+// padding), as UTF-8.
 std::string FormatDate(std::string_view pattern, const TDate& date);
 
 // The date in the user's short date form: FormatDate(ShortDateFormat(), date).
@@ -32,7 +36,8 @@ std::string DateToStr(const TDate& date);
 // The absolute path of the running program's file; empty when the system does not tell.
 std::string ProgramFilePath();
 
-// The folder part of a path: everything up to and including its last '/'; empty without one.
+// The folder part of a path: everything up to and including its last '/' (on Windows also '\' or
+// the drive's ':'); empty without one.
 std::string ExtractFilePath(std::string_view path);
 
 // Makes the folder the current directory; false when that fails.
@@ -51,12 +56,18 @@ TFileKind FileKind(const std::string& path);
 // The symbolic links at a file name's end are followed by ResolveFileLinks (SaveFile.h).
 
 // Makes a folder and every missing folder above it, new ones with the given permission bits (less
-// the umask); true when the folder exists afterwards.
+// the umask; on Windows they take their parent's access rules); true when the folder exists
+// afterwards.
 bool ForceDirectories(const std::string& folder, unsigned mode = 0777);
 
 // The user's own data folder: $XDG_DATA_HOME when it is an absolute path, else ~/.local/share
-// ($HOME, or the home folder of the user's account); empty when no home folder is known.
+// ($HOME, or the home folder of the user's account); on Windows %APPDATA%. Empty when none is known.
 std::string UserDataHome();
+
+// The folders the system keeps its fonts in, for code that finds font files itself: on Windows the
+// system's Fonts folder, then the user's own (fonts installed for one user, Windows 10 1809 and
+// later), each with a final separator; none on POSIX systems, whose fonts fontconfig finds.
+std::vector<std::string> SystemFontFolders();
 
 enum TFileRead : std::uint8_t {
     frRead,    // the bytes were read whole

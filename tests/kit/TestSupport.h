@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,9 +21,20 @@
 class TTempFolder {
 public:
     TTempFolder() {
+#ifdef _WIN32
+        // No mkdtemp on Windows: a random name, made only where nothing stands yet.
+        std::random_device random;
+        for (int attempt = 0; FPath.empty(); ++attempt) {
+            if (attempt == 100) throw std::runtime_error("no temporary folder could be made");
+            const auto path =
+                std::filesystem::temp_directory_path() / ("brum-results-" + std::to_string(random()));
+            if (std::filesystem::create_directory(path)) FPath = path;
+        }
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "brum-results-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         FPath = pattern;
+#endif
     }
     TTempFolder(const TTempFolder&) = delete;
     TTempFolder& operator=(const TTempFolder&) = delete;
@@ -30,8 +42,12 @@ public:
         std::error_code ignored;
         std::filesystem::remove_all(FPath, ignored);
     }
-    std::string File(const std::string& name) const { return (FPath / name).string(); }
-    const std::filesystem::path& Path() const { return FPath; }
+    std::string File(const std::string& name) const {
+        return (FPath / name).string();
+    }
+    const std::filesystem::path& Path() const {
+        return FPath;
+    }
 
     std::vector<std::string> Entries() const {
         std::vector<std::string> names;
@@ -84,23 +100,34 @@ inline TFileSnapshot SnapshotOf(const std::string& name) {
     return snapshot;
 }
 
+// Sets an environment variable, or removes it (given null).
+inline void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+    // UTF-8 both, as the program's own names are; an empty value removes the variable.
+    const auto wide = [](const char* text) {
+        return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(text))).wstring();
+    };
+    ::_wputenv_s(wide(name).c_str(), value != nullptr ? wide(value).c_str() : L"");
+#else
+    if (value != nullptr) {
+        ::setenv(name, value, 1);
+    } else {
+        ::unsetenv(name);
+    }
+#endif
+}
+
 // Sets LC_ALL for the scope, the way a user's regional settings reach the program, and puts the
 // earlier value back.
 class TScopedLocale {
 public:
     explicit TScopedLocale(const char* name) {
         if (const char* old = std::getenv("LC_ALL")) FOld = old;
-        ::setenv("LC_ALL", name, 1);
+        SetEnvironment("LC_ALL", name);
     }
     TScopedLocale(const TScopedLocale&) = delete;
     TScopedLocale& operator=(const TScopedLocale&) = delete;
-    ~TScopedLocale() {
-        if (FOld) {
-            ::setenv("LC_ALL", FOld->c_str(), 1);
-        } else {
-            ::unsetenv("LC_ALL");
-        }
-    }
+    ~TScopedLocale() { SetEnvironment("LC_ALL", FOld ? FOld->c_str() : nullptr); }
 
 private:
     std::optional<std::string> FOld;
@@ -111,31 +138,24 @@ class TScopedEnv {
 public:
     TScopedEnv(const char* name, const char* value) : FName(name) {
         if (const char* old = std::getenv(name)) FOld = old;
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
+        SetEnvironment(name, value);
     }
     TScopedEnv(const TScopedEnv&) = delete;
     TScopedEnv& operator=(const TScopedEnv&) = delete;
-    ~TScopedEnv() {
-        if (FOld) {
-            ::setenv(FName.c_str(), FOld->c_str(), 1);
-        } else {
-            ::unsetenv(FName.c_str());
-        }
-    }
+    ~TScopedEnv() { SetEnvironment(FName.c_str(), FOld ? FOld->c_str() : nullptr); }
 
 private:
     std::string FName;
     std::optional<std::string> FOld;
 };
 
-// The Russian locale the date tests need; tools/deps.sh generates it on a fresh machine.
+#ifndef _WIN32
+// The Russian locale the date tests need; tools/deps.sh generates it on a fresh machine. (Windows
+// takes the regional format from the user's settings alone: its date tests are its own.)
 inline bool RussianLocaleInstalled() {
     const locale_t locale = ::newlocale(LC_TIME_MASK, "ru_RU.UTF-8", static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr)) return false;
     ::freelocale(locale);
     return true;
 }
+#endif

@@ -193,9 +193,11 @@ TEST_F(HallOfFameTest, EachRowShowsTheFieldsOfItsLine) {
     kit.App().CreateForm(reference);
     reference->Show();
     kit.Run();
-    reference->DrawResultRow(50, "ПЕТЯ", "150", "03:00", "02/05/24", 24, clRed, false);
-    reference->DrawResultRow(79, "ВАСЯ", "087", "01:15", "02/05/24", 22, clGreen, true);
-    reference->DrawResultRow(106, "", "005", "00:00", "02/05/24", 22, clGreen, false);
+    // The composed lines' date in the user's short form ("02/05/24" in the C locale).
+    const std::string date = ResultDate(ResultLineOf(5, 0, ""));
+    reference->DrawResultRow(50, "ПЕТЯ", "150", "03:00", date, 24, clRed, false);
+    reference->DrawResultRow(79, "ВАСЯ", "087", "01:15", date, 22, clGreen, true);
+    reference->DrawResultRow(106, "", "005", "00:00", date, 22, clGreen, false);
     reference->DrawResultRow(133, "LOM", "x7y", "00:00", "02/05/24", 22, clGreen, false);
     kit.Run();
 

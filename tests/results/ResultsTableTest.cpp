@@ -137,7 +137,7 @@ TEST(ResultsTableTest, WithoutAFileTheTableStartsEmptyAndOneGameWritesOneLine) {
     EXPECT_TRUE(table.SaveResults());
     std::filesystem::current_path(before);
 
-    EXPECT_EQ(ReadBytes(folder.File("Scores.tbl")), "08710002/05/24\xC8\xC2\xC0\xCD\r\n");
+    EXPECT_EQ(ReadBytes(folder.File("Scores.tbl")), Line(87, "ИВАН") + "\r\n"); // the date in the user's form
 }
 
 TEST(ResultsTableTest, ATwelveLineFileIsKeptWholeUntilTheNextEntry) {

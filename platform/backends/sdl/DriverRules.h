@@ -11,9 +11,10 @@
 class TForm;
 
 enum TSdlDriver : std::uint8_t {
-    sdOther,   // any driver without rules of its own (Windows, offscreen, ...)
+    sdOther,   // any driver without rules of its own (offscreen, ...)
     sdX11,     // an X server, through Xlib
     sdWayland, // a Wayland compositor
+    sdWindows, // Windows' own windows
 };
 
 // The driver SDL opened, by the name SDL gives it.
@@ -73,3 +74,6 @@ public:
 // when they go.
 std::unique_ptr<TDriverRules> MakeX11Rules();
 std::unique_ptr<TDriverRules> MakeWaylandRules();
+// The rules of Windows' driver, made before SDL opens the display (they set the hints it reads
+// then); SDL calls only, so every build has them.
+std::unique_ptr<TDriverRules> MakeWindowsRules();

@@ -8,8 +8,9 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/ui/Form.h"
 
+#include "platform/system/SysUtils.h"
+
 #include <SDL.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -80,18 +81,21 @@ std::string DisplaysTried() {
 void KeepOffAbsentSessionBus() {
     if (NonEmptyEnv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
     if (const char* runtime = NonEmptyEnv("XDG_RUNTIME_DIR")) {
-        struct stat bus {};
-        if (stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode)) return;
+        if (FileKind(std::string(runtime) + "/bus") == fkSpecial) return; // the bus's socket
     }
-    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
-// The rules of the driver SDL opened; `x11` are the X11 rules made before SDL opened the display
-// (null where there are none), kept only if the driver is X11's.
-std::unique_ptr<TDriverRules> RulesFor(TSdlDriver driver, std::unique_ptr<TDriverRules> x11) {
+// The rules of the driver SDL opened; `x11` and `windows` are the rules made before SDL opened the
+// display (null where there are none), each kept only if the driver is its own.
+std::unique_ptr<TDriverRules> RulesFor(TSdlDriver driver, std::unique_ptr<TDriverRules> x11,
+                                       std::unique_ptr<TDriverRules> windows) {
     std::unique_ptr<TDriverRules> rules;
     switch (driver) {
     case sdX11:
         rules = std::move(x11);
+        break;
+    case sdWindows:
+        rules = std::move(windows);
         break;
     case sdWayland:
         rules = MakeWaylandRules();
@@ -208,6 +212,7 @@ TSdlDriver SdlDriverNamed(const char* name) {
     if (name == nullptr) return sdOther;
     if (std::strcmp(name, "x11") == 0) return sdX11;
     if (std::strcmp(name, "wayland") == 0) return sdWayland;
+    if (std::strcmp(name, "windows") == 0) return sdWindows;
     return sdOther;
 }
 
@@ -223,7 +228,7 @@ TSdlBackend::TSdlBackend(const std::string& windowClass, const std::string& appl
           {"SDL_VIDEO_WAYLAND_WMCLASS", appId}}) {
         if (value.empty()) continue;
         SDL_SetHint(name, value.c_str());
-        setenv(name, value.c_str(), 1);
+        SDL_setenv(name, value.c_str(), 1);
     }
     // Closing a window is the program's decision (the close query), never SDL's.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -234,6 +239,7 @@ TSdlBackend::TSdlBackend(const std::string& windowClass, const std::string& appl
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     std::unique_ptr<TDriverRules> x11 = MakeX11Rules();
+    std::unique_ptr<TDriverRules> windows = MakeWindowsRules();
     KeepOffAbsentSessionBus();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) throw ENoDisplay(DisplaysTried() + ": " + SDL_GetError());
     // Without a display SDL falls back to drawing into memory, where nobody would see the game and
@@ -245,7 +251,7 @@ TSdlBackend::TSdlBackend(const std::string& windowClass, const std::string& appl
         throw ENoDisplay(DisplaysTried());
     }
     FDriver = SdlDriverNamed(driver);
-    FRules = RulesFor(FDriver, std::move(x11));
+    FRules = RulesFor(FDriver, std::move(x11), std::move(windows));
     FScale = FRules->Scale();
     FPixelsPerInch =
         std::clamp(FRules->PixelsPerInch().value_or(DesignPixelsPerInch), MinPixelsPerInch, MaxPixelsPerInch);

@@ -173,7 +173,8 @@ TEST(PackedFonts, ASystemFolderFileWinsOverThePackedFace) {
         const auto r = engine.Resolve(c.Asked, c.Bold, false);
         const std::string label = std::string(c.Asked) + (c.Bold ? " bold" : "");
         EXPECT_EQ(r.Family, c.Used) << label;
-        EXPECT_EQ(r.File, c.File) << label;
+        // One file, whichever separator joins its folder and name (Windows takes both).
+        EXPECT_EQ(std::filesystem::path(r.File), std::filesystem::path(c.File)) << label;
         EXPECT_EQ(r.Data.empty(), !c.File.empty()) << label;
         EXPECT_EQ(r.Bold, c.Bold) << label;
     }

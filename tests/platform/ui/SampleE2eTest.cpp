@@ -79,6 +79,9 @@ TEST_F(SampleTest, TheCloseQueryAcceptsYesAndTheProgramEndsInOrder) {
 }
 
 TEST_F(SampleTest, ATerminationSignalEndsTheProgramWithoutTheQuestion) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows sends a program no termination signals";
+#endif
     kit.Advance(1500).Then([] { std::raise(SIGTERM); }).Advance(100).Run();
     EXPECT_TRUE(kit.App().Terminated());
     EXPECT_EQ(Count("closequery"), 0);
