@@ -106,7 +106,12 @@ TRandomBits RandomSource;
 
 std::uint64_t SystemRandomBits() {
     std::uint64_t bits = 0;
+#if defined(__EMSCRIPTEN__)
+    // The browser's C library has no getrandom; getentropy draws on the page's crypto source.
+    if (::getentropy(&bits, sizeof bits) == 0) return bits;
+#else
     if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits)) return bits;
+#endif
     // No random bytes yet (early boot): the clock and the process id differ between writers too, and
     // the exclusive creation makes any clash only a retry.
     static std::mt19937_64 fallback(static_cast<std::uint64_t>(std::random_device{}()) ^
