@@ -1,5 +1,6 @@
 # The page: index.html (from shell.html), index.js and index.wasm in site/ of the build folder,
-# beside the favicon. Modal loops sleep through Asyncify, whose only import of ours is the wait.
+# beside the favicon. Modal loops sleep through Asyncify, whose only imports of ours are the loop's
+# wait and the results' lock.
 set(BRUM_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_executable(brumziki ${CMAKE_CURRENT_LIST_DIR}/WebMain.cpp)
 target_link_libraries(brumziki PRIVATE brum_view brum_web)
@@ -9,7 +10,7 @@ set_target_properties(brumziki PROPERTIES
   RUNTIME_OUTPUT_DIRECTORY ${BRUM_SITE_DIR})
 target_link_options(brumziki PRIVATE
   -sASYNCIFY
-  "SHELL:-sASYNCIFY_IMPORTS=['brum_web_wait']"
+  "SHELL:-sASYNCIFY_IMPORTS=['brum_web_wait','brum_storage_lock']"
   -sASYNCIFY_STACK_SIZE=65536
   -sALLOW_MEMORY_GROWTH
   -sINITIAL_MEMORY=16MB

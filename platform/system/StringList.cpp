@@ -345,6 +345,20 @@ std::string SaveLockFileName(const std::string& fileName) {
     return target.empty() ? std::string() : target + ".lock";
 }
 
+#if defined(__EMSCRIPTEN__)
+// In the browser the lock is the Web Lock all tabs of the game share, and taking it brings in what
+// the other tabs saved (the page keeps the files in IndexedDB); letting it go stores what changed.
+extern "C" int brum_storage_lock(int milliseconds);
+extern "C" void brum_storage_unlock();
+
+TFileLock::TFileLock(const std::string&, std::chrono::milliseconds wait) {
+    FAcquired = brum_storage_lock(static_cast<int>(wait.count())) != 0;
+}
+
+TFileLock::~TFileLock() {
+    if (FAcquired) brum_storage_unlock();
+}
+#else
 TFileLock::TFileLock(const std::string& fileName, std::chrono::milliseconds wait) {
     const std::string name = SaveLockFileName(fileName);
     if (name.empty()) return;
@@ -377,3 +391,4 @@ TFileLock::~TFileLock() {
     // Closing the last descriptor of the open file releases the lock.
     if (FFd >= 0) ::close(FFd);
 }
+#endif

@@ -60,7 +60,7 @@ class Browser:
 
         number, path = wait_until(port, timeout, "chromium's DevTools port")[:2]
         self.socket = websocket.create_connection(f"ws://127.0.0.1:{number}{path}", timeout=timeout,
-                                                  suppress_origin=True)
+                                                  suppress_origin=True, skip_utf8_validation=True)
         self.next_id = 0
         self.events = []
 

@@ -24,6 +24,7 @@ int brum_web_next_event(int* fields, char* text, int capacity);
 void brum_web_wait(int milliseconds);
 void brum_web_text_input(int on);
 void brum_web_ended(const char* reason);
+void brum_web_windows(const char* json);
 }
 
 namespace {
@@ -102,6 +103,7 @@ private:
     // Reads the viewport, sizes the screen and the canvas; the main form is told its new size.
     void FollowViewport();
     void FlushToPage();
+    std::string WindowList();
     void UpdateTextInput();
     bool TakeEvent(TBackendEvent& event);
     bool Translate(const TPageInput& input, TBackendEvent& event);
@@ -122,6 +124,7 @@ private:
     TPoint FMainMinimum{0, 0};
     std::deque<TBackendEvent> FPending;
     std::string FClipboard;
+    std::string FWindowList;
     bool FTextInput = false;
     TClock::TTime FLastYield{0};
     // The window a press went to keeps the pointer until the buttons are up, as a desktop does.
@@ -200,6 +203,9 @@ void TWebBackend::ShowWindow(TForm& form, TForm* /*modalOwner*/) {
         Center(window);
     }
     FScreen.Show(window);
+    // As a window system exposes a new window, so the loop wakes and paints it at once.
+    FPending.push_back(TBackendEvent{
+        .Kind = bekExpose, .Window = &form, .Width = form.ClientWidth(), .Height = form.ClientHeight()});
 }
 
 void TWebBackend::HideWindow(TForm& form) {
@@ -263,7 +269,34 @@ void TWebBackend::Present(TForm& form, std::span<const TRect> rects) {
     }
 }
 
+// The shown windows, bottom first, as JSON for the page (the browser tests find dialogs by it, as
+// the desktop tests ask the window manager).
+std::string TWebBackend::WindowList() {
+    std::string json = "[";
+    for (TWebWindow* window : FScreen.Windows()) {
+        if (!window->Shown) continue;
+        std::string caption;
+        for (char c : window->Caption) {
+            if (c == '"' || c == '\\') caption += '\\';
+            if (static_cast<unsigned char>(c) >= 0x20) caption += c;
+        }
+        const TRect client = FScreen.ClientRect(*window);
+        const TRect outer = FScreen.OuterRect(*window);
+        if (json.size() > 1) json += ',';
+        json += "{\"caption\":\"" + caption + "\",\"active\":" + (window->Active ? "true" : "false") +
+                ",\"client\":[" + std::to_string(client.Left) + ',' + std::to_string(client.Top) + ',' +
+                std::to_string(client.Width()) + ',' + std::to_string(client.Height()) + "],\"outer\":[" +
+                std::to_string(outer.Left) + ',' + std::to_string(outer.Top) + ',' +
+                std::to_string(outer.Width()) + ',' + std::to_string(outer.Height()) + "]}";
+    }
+    return json + "]";
+}
+
 void TWebBackend::FlushToPage() {
+    if (std::string list = WindowList(); list != FWindowList) {
+        FWindowList = std::move(list);
+        brum_web_windows(FWindowList.c_str());
+    }
     for (const TRect& r : FScreen.TakeChanged()) {
         brum_web_present(FScreen.Pixels(), FScreen.Width(), FScreen.Height(), r.Left, r.Top, r.Width(),
                          r.Height());
@@ -382,6 +415,11 @@ bool TWebBackend::TranslatePointer(const TPageInput& input, TBackendEvent& event
             FDragged = under->Form;
             FDragOffset = TPoint{at.X - under->ClientAt.X, at.Y - under->ClientAt.Y};
         }
+        return false;
+    }
+    // The rest of a frame takes presses without passing them on.
+    if (input.Kind == pePointerDown && FGrab == nullptr && under != nullptr && under->Framed &&
+        !FScreen.ClientRect(*under).Contains(at.X, at.Y)) {
         return false;
     }
     if (FHover != nullptr && FHover != target && FGrab == nullptr) {

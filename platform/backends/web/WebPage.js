@@ -10,6 +10,8 @@ mergeInto(LibraryManager.library, {
     image: null,
     input: null,
     textInput: false,
+    // The shown windows, bottom first: caption, active, client and outer rectangles in canvas pixels.
+    windows: [],
     ratio: 1,
     resumedAt: 0,
     // The time the program runs between two waits, one entry a batch, while `recording`.
@@ -174,6 +176,11 @@ mergeInto(LibraryManager.library, {
     } else {
       BrumPage.input.blur();
     }
+  },
+
+  brum_web_windows__deps: ['$BrumPage'],
+  brum_web_windows: function(json) {
+    BrumPage.windows = JSON.parse(UTF8ToString(json));
   },
 
   brum_web_ended__deps: ['$BrumPage'],
