@@ -14,7 +14,9 @@
 
 int main() {
     try {
-        TApplication app(MakeWebBackend());
+        // A phone's viewport is smaller than the main window's designed minimum: the game is laid
+        // out at that minimum and the page shows it scaled down.
+        TApplication app(MakeWebBackend(TForm1::SmallestClientWidth, TForm1::SmallestClientHeight));
         app.Initialize();
         app.SetTitle("Брумзики");
         app.CreateForm(Form1);

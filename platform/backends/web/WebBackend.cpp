@@ -77,7 +77,7 @@ bool NextPageInput(TPageInput& input) {
 
 class TWebBackend : public TBackend {
 public:
-    TWebBackend();
+    TWebBackend(int smallestWidth, int smallestHeight);
 
     TClock& Clock() override { return FClock; }
     void ShowWindow(TForm& form, TForm* modalOwner) override;
@@ -122,6 +122,8 @@ private:
     int FScreenWidth = 0;
     int FScreenHeight = 0;
     TPoint FMainMinimum{0, 0};
+    // The smallest screen the program is laid out on, at the screen's density.
+    TPoint FSmallest{0, 0};
     std::deque<TBackendEvent> FPending;
     std::string FClipboard;
     std::string FWindowList;
@@ -138,7 +140,7 @@ private:
     TClock::TTime FLastTapTime{0};
 };
 
-TWebBackend::TWebBackend() {
+TWebBackend::TWebBackend(int smallestWidth, int smallestHeight) {
     brum_web_init();
     std::array<int, 3> viewport{};
     brum_web_viewport(viewport.data());
@@ -146,6 +148,8 @@ TWebBackend::TWebBackend() {
     FPixelsPerInch =
         std::clamp(MulDiv(DesignPixelsPerInch, FRatioMilli, 1000), MinPixelsPerInch, MaxPixelsPerInch);
     SetScreenLogPixels(FPixelsPerInch);
+    FSmallest = TPoint{MulDiv(smallestWidth, FPixelsPerInch, DesignPixelsPerInch),
+                       MulDiv(smallestHeight, FPixelsPerInch, DesignPixelsPerInch)};
     FollowViewport();
     FLastYield = FClock.Now();
 }
@@ -156,8 +160,8 @@ void TWebBackend::FollowViewport() {
     FViewportWidth = std::max(1, viewport[0]);
     FViewportHeight = std::max(1, viewport[1]);
     // Below the main form's minimum the screen keeps the minimum and the page shows it smaller.
-    const int width = std::max(FViewportWidth, FMainMinimum.X);
-    const int height = std::max(FViewportHeight, FMainMinimum.Y);
+    const int width = std::max({FViewportWidth, FMainMinimum.X, FSmallest.X});
+    const int height = std::max({FViewportHeight, FMainMinimum.Y, FSmallest.Y});
     const double scale = std::min(
         {1.0, static_cast<double>(FViewportWidth) / width, static_cast<double>(FViewportHeight) / height});
     const bool resized = width != FScreenWidth || height != FScreenHeight;
@@ -447,8 +451,8 @@ bool TWebBackend::TranslatePointer(const TPageInput& input, TBackendEvent& event
 }
 } // namespace
 
-std::unique_ptr<TBackend> MakeWebBackend() {
-    return std::make_unique<TWebBackend>();
+std::unique_ptr<TBackend> MakeWebBackend(int smallestWidth, int smallestHeight) {
+    return std::make_unique<TWebBackend>(smallestWidth, smallestHeight);
 }
 
 void ShowProgramEnd(const std::string& reason) {
