@@ -5,6 +5,7 @@
 #   bash tools/web.sh          build, then serve until Ctrl+C
 #   bash tools/web.sh build    build only
 #   bash tools/web.sh serve    serve what was built (PORT=8000 by default)
+#   bash tools/web.sh bench    build, then measure the page in headless Chromium (bench/web/)
 #
 # FreeType is built for WebAssembly once, into the third-party cache (tools/third-party/web.sh).
 set -euo pipefail
@@ -22,6 +23,10 @@ if [ "$mode" != serve ]; then
   fi
   cmake --build build-web -j "${BRUM_JOBS:-2}"
   echo "The site: $PWD/build-web/site"
+fi
+
+if [ "$mode" = bench ]; then
+  exec /usr/bin/python3 bench/web/web_bench.py build-web/site
 fi
 
 if [ "$mode" != build ]; then

@@ -14,6 +14,8 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <string>
+#include <vector>
 
 extern "C" {
 void brum_web_init();
@@ -25,6 +27,7 @@ void brum_web_wait(int milliseconds);
 void brum_web_text_input(int on);
 void brum_web_ended(const char* reason);
 void brum_web_windows(const char* json);
+void brum_web_mark(const char* name);
 }
 
 namespace {
@@ -127,6 +130,8 @@ private:
     std::deque<TBackendEvent> FPending;
     std::string FClipboard;
     std::string FWindowList;
+    bool FDialogPresented = false;
+    std::vector<std::string> FMarks;
     bool FTextInput = false;
     TClock::TTime FLastYield{0};
     // The window a press went to keeps the pointer until the buttons are up, as a desktop does.
@@ -271,6 +276,11 @@ void TWebBackend::Present(TForm& form, std::span<const TRect> rects) {
     for (const TRect& r : rects) {
         FScreen.ComposeClient(*window, r);
     }
+    // The page notes when the first dialog reached the screen painted (the start-up's name dialog).
+    if (!IsMain(form) && !FDialogPresented) {
+        FDialogPresented = true;
+        FMarks.emplace_back("first dialog");
+    }
 }
 
 // The shown windows, bottom first, as JSON for the page (the browser tests find dialogs by it, as
@@ -305,6 +315,10 @@ void TWebBackend::FlushToPage() {
         brum_web_present(FScreen.Pixels(), FScreen.Width(), FScreen.Height(), r.Left, r.Top, r.Width(),
                          r.Height());
     }
+    for (const std::string& mark : FMarks) {
+        brum_web_mark(mark.c_str());
+    }
+    FMarks.clear();
 }
 
 void TWebBackend::UpdateTextInput() {

@@ -14,9 +14,14 @@ mergeInto(LibraryManager.library, {
     windows: [],
     ratio: 1,
     resumedAt: 0,
-    // The time the program runs between two waits, one entry a batch, while `recording`.
+    // While `recording`, one entry a batch: the time the program ran between two waits and the
+    // pixels it presented. `marks` holds when the program first showed things (milliseconds since
+    // the navigation began, and the frame after). The benchmark reads them.
     batches: [],
     recording: false,
+    presented: 0,
+    marks: {},
+    memoryBytes: function() { return HEAPU8.length; },
 
     push: function(event) {
       BrumPage.events.push(event);
@@ -124,6 +129,15 @@ mergeInto(LibraryManager.library, {
       BrumPage.image = image;
     }
     BrumPage.context.putImageData(image, 0, 0, x, y, w, h);
+    BrumPage.presented += w * h;
+  },
+
+  brum_web_mark__deps: ['$BrumPage'],
+  brum_web_mark: function(name) {
+    var key = UTF8ToString(name);
+    if (key in BrumPage.marks) return;
+    BrumPage.marks[key] = performance.now();
+    requestAnimationFrame(function() { BrumPage.marks[key + ' frame'] = performance.now(); });
   },
 
   brum_web_next_event__deps: ['$BrumPage'],
@@ -148,8 +162,9 @@ mergeInto(LibraryManager.library, {
   brum_web_wait: function(milliseconds) {
     return Asyncify.handleSleep(function(wakeUp) {
       if (BrumPage.recording && BrumPage.resumedAt) {
-        BrumPage.batches.push(performance.now() - BrumPage.resumedAt);
+        BrumPage.batches.push({ms: performance.now() - BrumPage.resumedAt, pixels: BrumPage.presented});
       }
+      BrumPage.presented = 0;
       var timer = null;
       var done = function() {
         if (timer !== null) clearTimeout(timer);
