@@ -6,6 +6,7 @@
 #include "platform/system/SysUtils.h"
 #include "results/ResultsTable.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,18 +71,30 @@ std::string ResultsFile() {
     const std::string folder = program.empty() ? std::string() : ExtractFilePath(program);
     return FindResultsPlace(folder, UserResultsFolder()).SaveFile;
 }
+
+// The answer once the text has been printed: 0 when it reached the standard output, else 1 with
+// the reason on the error output (a full disk, a closed output), so a script that keeps the help
+// or the version never takes an empty file for it. errno is cleared before the printing.
+int Delivered(int printed) {
+    if (printed >= 0 && std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "brumziki: cannot write to the standard output: %s\n",
+                 error != 0 ? std::strerror(error) : "write error");
+    return 1;
+}
 } // namespace
 
 std::optional<int> HandleCommandLine(int argc, char** argv) {
     if (argc < 2) return std::nullopt;
     const std::string_view word = argv[1];
     if (argc == 2 && word == "--help") {
-        std::printf(MessagesInRussian() ? RussianHelp : EnglishHelp, ResultsFile().c_str());
-        return 0;
+        const std::string file = ResultsFile();
+        errno = 0;
+        return Delivered(std::printf(MessagesInRussian() ? RussianHelp : EnglishHelp, file.c_str()));
     }
     if (argc == 2 && word == "--version") {
-        std::printf("brumziki %s\n", BRUM_VERSION);
-        return 0;
+        errno = 0;
+        return Delivered(std::printf("brumziki %s\n", BRUM_VERSION));
     }
     const char* unexpected = argc == 2 || (word != "--help" && word != "--version") ? argv[1] : argv[2];
     std::fprintf(stderr, "brumziki: unexpected argument '%s' (brumziki --help tells what it takes)\n",

@@ -74,27 +74,19 @@ TOrvCoolBtn::~TOrvCoolBtn() {
 // ---- Properties ----
 
 void TOrvCoolBtn::SetAlignment(TAlignment value) {
-    if (value == FAlignment) return;
-    FAlignment = value;
-    Repaint();
+    SetLookNow(FAlignment, value);
 }
 
 void TOrvCoolBtn::SetAlignmentVert(TVertAlignment value) {
-    if (value == FAlignmentVert) return;
-    FAlignmentVert = value;
-    Repaint();
+    SetLookNow(FAlignmentVert, value);
 }
 
 void TOrvCoolBtn::SetWordWarp(bool value) {
-    if (value == FWordWarp) return;
-    FWordWarp = value;
-    Repaint();
+    SetLookNow(FWordWarp, value);
 }
 
 void TOrvCoolBtn::SetBorderStyle(TBorderStyle value) {
-    if (value == FBorderStyle) return;
-    FBorderStyle = value;
-    Repaint();
+    SetLookNow(FBorderStyle, value);
 }
 
 void TOrvCoolBtn::SetLayout(TButtonLayout value) {
@@ -105,9 +97,7 @@ void TOrvCoolBtn::SetLayout(TButtonLayout value) {
 }
 
 void TOrvCoolBtn::SetColor(TColor value) {
-    if (value == FColor) return;
-    FColor = value;
-    Repaint();
+    SetLookNow(FColor, value);
 }
 
 void TOrvCoolBtn::SetTransparent(bool value) {
@@ -118,9 +108,7 @@ void TOrvCoolBtn::SetTransparent(bool value) {
 }
 
 void TOrvCoolBtn::SetBorderVisible(bool value) {
-    if (value == FBorderVisible) return;
-    FBorderVisible = value;
-    Repaint();
+    SetLookNow(FBorderVisible, value);
 }
 
 void TOrvCoolBtn::SetDownGlyph(const TBitmap* glyph) {

@@ -23,6 +23,20 @@ endif()
 set(BRUM_INSTALL_COMPONENT brumziki)
 set(_brum_dist ${CMAKE_CURRENT_LIST_DIR})
 
+# First of all, the folders the install is about to make are noted for the uninstall target.
+file(GLOB_RECURSE _brum_icon_folders LIST_DIRECTORIES true RELATIVE ${_brum_dist}/icons
+  ${_brum_dist}/icons/hicolor/*)
+list(FILTER _brum_icon_folders INCLUDE REGEX "/apps$")
+set(_brum_folders ${BRUM_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/applications
+  ${CMAKE_INSTALL_DATADIR}/metainfo ${CMAKE_INSTALL_MANDIR}/man6)
+foreach(_folder IN LISTS _brum_icon_folders)
+  list(APPEND _brum_folders ${CMAKE_INSTALL_DATADIR}/icons/${_folder})
+endforeach()
+install(CODE "set(BRUM_FOLDERS_RECORD \"${CMAKE_BINARY_DIR}/install_folders_created.txt\")
+set(BRUM_FOLDERS \"${_brum_folders}\")
+include(\"${_brum_dist}/InstallFolders.cmake\")"
+  COMPONENT ${BRUM_INSTALL_COMPONENT})
+
 install(TARGETS brumziki
   RUNTIME DESTINATION ${BRUM_INSTALL_BINDIR}
   COMPONENT ${BRUM_INSTALL_COMPONENT})
@@ -38,3 +52,10 @@ install(FILES ${_brum_dist}/brumziki.6
 install(DIRECTORY ${_brum_dist}/icons/hicolor
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
   COMPONENT ${BRUM_INSTALL_COMPONENT})
+
+# `cmake --build <build folder> --target uninstall` (with the install's DESTDIR, if it had one)
+# removes what the last install from this build folder wrote, and the folders it made.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -P ${_brum_dist}/Uninstall.cmake
+  COMMENT "Removing the installed files and the folders the install made"
+  VERBATIM)

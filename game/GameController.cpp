@@ -55,7 +55,7 @@ void TGameController::ResetGame() {
     SetScore(0);
     FView.SetIndicatorColour(gcLime);
     SetElapsed(0);
-    FGameOver = false;
+    FPhase = gpIdle;
     FBoard.ClearBoard();
     FView.ResetBoardLeft();
     FSelection.Clear();
@@ -78,6 +78,7 @@ void TGameController::OrvCoolBtn1Click() {
     }
     FBoard.DealBoard();
     FInputEnabled = true;
+    FPhase = gpReady;
     FView.FormResize();
     FView.DrawBoard();
     StartTimer(gtTime);
@@ -91,7 +92,7 @@ template <class TShow> void TGameController::WithClockPaused(TShow show) {
     const bool clockRan = FRunning[gtTime];
     StopTimer(gtTime);
     show();
-    if (clockRan && !FGameOver) {
+    if (clockRan && FPhase != gpEnded) {
         StartTimer(gtTime);
     }
 }
@@ -116,16 +117,17 @@ bool TGameController::FormCloseQuery() {
 
 void TGameController::PBMouseDown(TBoardButton button, std::int32_t column, std::int32_t row) {
     // Any button on the end banner returns to the idle state.
-    if (FGameOver) {
-        FGameOver = false;
+    if (FPhase == gpEnded) {
         ResetGame();
         return;
     }
-    if (!FInputEnabled || FRunning[gtGoDownTimer] || button != bbLeft) {
+    // Falling pieces ignore the player; an idle board takes a press only if the last game ended at
+    // rest, and finds nothing on it.
+    if (FPhase == gpSettling || !FInputEnabled || button != bbLeft) {
         return;
     }
     FindGroup(column, row);
-    if (FSelection.Count() >= 2) {
+    if (FPhase == gpSelected) {
         // Restart the blink, so its first tick comes a full period after the press.
         StopTimer(gtSelTimer);
         FBlinkPhase = 0;
@@ -135,18 +137,14 @@ void TGameController::PBMouseDown(TBoardButton button, std::int32_t column, std:
 }
 
 void TGameController::PBDblClick() {
-    if (FGameOver) {
-        FGameOver = false;
+    if (FPhase == gpEnded) {
         ResetGame();
         return;
     }
-    if (!FInputEnabled || FRunning[gtGoDownTimer]) {
-        return;
+    // Only a selected group goes: not a lone piece, nor anything while pieces fall.
+    if (FPhase == gpSelected) {
+        RemoveGroup();
     }
-    if (FSelection.Count() < 2) {
-        return;
-    }
-    RemoveGroup();
 }
 
 void TGameController::SelTimerTimer() {
@@ -179,6 +177,11 @@ void TGameController::FindGroup(std::int32_t column, std::int32_t row) {
     if (FSelection.Count() < 2) {
         FSelection.Clear();
     }
+    // Only a board in play has groups to select; the idle board is empty, and a search made while
+    // pieces fall or over the banner leaves the phase alone.
+    if (FPhase == gpReady || FPhase == gpSelected) {
+        FPhase = FSelection.Empty() ? gpReady : gpSelected;
+    }
 }
 
 void TGameController::Visit(std::int32_t column, std::int32_t row) {
@@ -207,6 +210,7 @@ void TGameController::RemoveGroup() {
     FSelection.Clear();
     StartTimer(gtGoDownTimer);
     FInputEnabled = false;
+    FPhase = gpSettling;
 }
 
 std::int32_t TGameController::FallLevel() const {
@@ -235,7 +239,7 @@ bool TGameController::CloseLeftmostEmptyColumn() {
 
 void TGameController::SettleStep() {
     // The clock ran out while pieces were falling: they stay where they are under the banner.
-    if (FGameOver) {
+    if (FPhase == gpEnded) {
         StopTimer(gtGoDownTimer);
         return;
     }
@@ -259,13 +263,14 @@ void TGameController::SettleStep() {
         StopTimer(gtGoDownTimer);
     }
     FInputEnabled = !moved;
+    FPhase = moved ? gpSettling : gpReady;
     if (over) {
         EndGame(FScore == FullScore ? WinnerMessage : GameOverMessage);
     }
 }
 
 void TGameController::EndGame(const std::string& message) {
-    FGameOver = true;
+    FPhase = gpEnded;
     StopTimer(gtTime);
     FView.SetIndicatorColour(gcRed);
     FView.EndGame(message);

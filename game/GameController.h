@@ -10,6 +10,26 @@
 #include <memory>
 #include <string>
 
+// Where a game stands; every rule that depends on more than one event reads it. The phases and what
+// leaves them:
+//
+//   gpIdle      empty board, no clock        new game with a name: Ready
+//   gpReady     board dealt or at rest       press on a group: Selected; clock at 180: Ended
+//   gpSelected  a group of two or more       press elsewhere: Ready or Selected; double-click:
+//               blinks                       Settling; clock at 180: Ended
+//   gpSettling  pieces fall, columns close   at rest with a move: Ready; without one, or the clock at
+//                                            180: Ended
+//   gpEnded     the banner, clock stopped    any press on the board: Idle; new game: Ready
+//
+// InputEnabled is kept beside the phase because a reset leaves it as it was: an idle board remembers
+// whether the last game ended at rest (a press then searches the empty board and finds nothing) or
+// while pieces were falling (a press is ignored). The blink, the settling tick and Timer1 are
+// independent of the phase: a group that blinked when the clock ran out goes on blinking over the
+// banner, and pieces that were falling stop at the next settling tick.
+enum TGamePhase { gpIdle, gpReady, gpSelected, gpSettling, gpEnded };
+
+inline constexpr std::int32_t GamePhaseCount = 5;
+
 // Holds the state of the running game, answers the main window's commands and mouse events, and
 // drives the four ticks. It reaches the screen only through TGameView, which the main window owns
 // and which must outlive the controller. The window's event handlers call the operations of the
@@ -35,7 +55,8 @@ public:
 
     std::int32_t Score() const { return FScore; }
     std::int32_t Elapsed() const { return FElapsed; }
-    bool GameOver() const { return FGameOver; }
+    TGamePhase Phase() const { return FPhase; }
+    bool GameOver() const { return FPhase == gpEnded; }
     bool InputEnabled() const { return FInputEnabled; }
     std::int32_t BlinkPhase() const { return FBlinkPhase; }
 
@@ -95,7 +116,7 @@ private:
 
     std::int32_t FScore = 0;
     std::int32_t FElapsed = 0;
-    bool FGameOver = false;
+    TGamePhase FPhase = gpIdle;
     bool FInputEnabled = false;
     std::int32_t FBlinkPhase = 0;
     std::array<bool, GameTimerCount> FRunning{};

@@ -10,13 +10,11 @@
 // the painting.
 #include "results/Unit2.h"
 
-#include "assets/Assets.h"
 #include "controls/Orvcool.h"
-#include "controls/OrvcoolRegistration.h"
-#include "platform/forms/FormReader.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PaintBox.h"
+#include "results/GameForm.h"
 #include "results/ResultLine.h"
 #include "results/ResultsTable.h"
 
@@ -48,10 +46,6 @@ std::string TimeText(int seconds) {
 } // namespace
 
 TForm2::TForm2(TComponent* owner) : TForm(owner) {
-    RegisterOnce([](TClassRegistry& registry) {
-        RegisterOrvcoolClasses(registry);
-        registry.RegisterClass<TForm2>("TForm2", "TForm");
-    });
     TFormBindings bindings;
     bindings.Handler("FormKeyDown", this, &TForm2::FormKeyDown)
         .Handler("PBPaint", this, &TForm2::PBPaint)
@@ -63,7 +57,7 @@ TForm2::TForm2(TComponent* owner) : TForm(owner) {
         .Field("OrvCoolBtn1", OrvCoolBtn1)
         .Field("PB", PB)
         .Field("OrvCoolBtn2", OrvCoolBtn2);
-    ReadForm(*this, "Unit2.dfm", bindings, FindAsset);
+    ReadGameForm(*this, "TForm2", "Unit2.dfm", bindings);
     // The emblem is shipped as one 8-bit picture for both windows; the dialog shows it true-colour.
     Image2->Picture().SetPixelFormat(pf24bit);
 }

@@ -5,12 +5,10 @@
 // the same way. Nothing else is changed: the box only ever holds characters a result line can store.
 #include "results/Unit4.h"
 
-#include "assets/Assets.h"
 #include "controls/Orvcool.h"
-#include "controls/OrvcoolRegistration.h"
-#include "platform/forms/FormReader.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Label.h"
+#include "results/GameForm.h"
 
 TForm4* Form4 = nullptr;
 
@@ -24,10 +22,6 @@ std::string AsciiUpperCase(std::string text) {
 } // namespace
 
 TForm4::TForm4(TComponent* owner) : TForm(owner) {
-    RegisterOnce([](TClassRegistry& registry) {
-        RegisterOrvcoolClasses(registry);
-        registry.RegisterClass<TForm4>("TForm4", "TForm");
-    });
     TFormBindings bindings;
     bindings.Handler("FormActivate", this, &TForm4::FormActivate)
         .Handler("Edit1Change", this, &TForm4::Edit1Change)
@@ -36,7 +30,7 @@ TForm4::TForm4(TComponent* owner) : TForm(owner) {
         .Field("Label1", Label1)
         .Field("Edit1", Edit1)
         .Field("OrvCoolBtn1", OrvCoolBtn1);
-    ReadForm(*this, "Unit4.dfm", bindings, FindAsset);
+    ReadGameForm(*this, "TForm4", "Unit4.dfm", bindings);
 }
 
 TForm4::~TForm4() {

@@ -3,13 +3,11 @@
 // game controller.
 #include "view/Unit1.h"
 
-#include "assets/Assets.h"
-#include "controls/OrvcoolRegistration.h"
-#include "platform/forms/FormReader.h"
 #include "platform/graphics/PixelAccess.h"
 #include "platform/system/SysUtils.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "results/GameForm.h"
 #include "results/ResultLine.h"
 #include "results/Unit2.h"
 #include "results/Unit4.h"
@@ -32,10 +30,6 @@ constexpr int VerdictPoints = 54;
 
 TForm1::TForm1(TComponent* owner)
     : TForm(owner), FGame(std::make_unique<TGameController>(static_cast<TGameView&>(*this))) {
-    RegisterOnce([](TClassRegistry& registry) {
-        RegisterOrvcoolClasses(registry);
-        registry.RegisterClass<TForm1>("TForm1", "TForm");
-    });
     TFormBindings bindings;
     bindings.Handler("FormCreate", this, &TForm1::FormCreate)
         .Handler("FormDestroy", this, &TForm1::FormDestroy)
@@ -74,7 +68,10 @@ TForm1::TForm1(TComponent* owner)
         .Field("Time", Time)
         .Field("Timer1", Timer1)
         .Field("SelTimer", SelTimer);
-    ReadForm(*this, "Unit1.dfm", bindings, FindAsset);
+    // On a screen too small for the window's minimum at its density, every form is laid out for a
+    // less dense one, so that the panel's indicators stay inside the window.
+    Application->FitPixelsPerInch(SmallestClientWidth, SmallestClientHeight);
+    ReadGameForm(*this, "TForm1", "Unit1.dfm", bindings);
     // A screen too small for the designed minimum gets a window that fits its usable area, down to
     // what the layout needs to have cells at all; both bounds are the design's at the window's density.
     const TRect work = Application->Backend().WorkArea();

@@ -191,22 +191,50 @@ int TApplication::GetSystemMetrics(TSystemMetric metric) {
     case SM_CYSCREEN:
         return FBackend->ScreenRect().Height();
     case SM_CXMAXIMIZED:
-        return FBackend->WorkArea().Width() + 2 * 4;
+        return FBackend->WorkArea().Width() + 2 * TFrameMetrics::SizeableBorder;
     case SM_CYMAXIMIZED:
-        return FBackend->WorkArea().Height() + 2 * 4;
+        return FBackend->WorkArea().Height() + 2 * TFrameMetrics::SizeableBorder;
     case SM_CXFRAME:
     case SM_CYFRAME:
-        return 4;
+        return TFrameMetrics::SizeableBorder;
     case SM_CXDLGFRAME:
     case SM_CYDLGFRAME:
-        return 3;
+        return TFrameMetrics::DialogBorder;
     case SM_CYCAPTION:
-        return 19;
+        return TFrameMetrics::Caption;
     case SM_CXDOUBLECLK:
     case SM_CYDOUBLECLK:
         return 4;
     }
     return 0;
+}
+
+int TApplication::FitPixelsPerInch(int designClientWidth, int designClientHeight) {
+    constexpr int step = DesignPixelsPerInch / 4;
+    const TRect work = FBackend->WorkArea();
+    // The client area alone: the frame is the window system's own and may be none at all (a window
+    // that draws its decorations itself, a maximised one), so a client area as wide as the work
+    // area still counts as fitting.
+    const auto fits = [&](int ppi) {
+        return MulDiv(designClientWidth, ppi, DesignPixelsPerInch) <= work.Width() &&
+               MulDiv(designClientHeight, ppi, DesignPixelsPerInch) <= work.Height();
+    };
+    int ppi = std::clamp(FBackend->PixelsPerInch(), MinPixelsPerInch, MaxPixelsPerInch);
+    while (ppi > DesignPixelsPerInch && !fits(ppi)) {
+        ppi = std::max(DesignPixelsPerInch, (ppi - 1) / step * step);
+    }
+    SetScreenLogPixels(ppi);
+    return ppi;
+}
+
+TPoint TApplication::MaxClientSize() {
+    // A backend that knows no screen still gets a bound, the size of a large screen's.
+    constexpr int unknownScreen = 4096;
+    const TRect screen = FBackend->ScreenRect();
+    const TRect work = FBackend->WorkArea();
+    const int width = std::max(screen.Width(), work.Width());
+    const int height = std::max(screen.Height(), work.Height());
+    return {2 * (width > 0 ? width : unknownScreen), 2 * (height > 0 ? height : unknownScreen)};
 }
 
 void TApplication::SetActiveForm(TForm* form, bool raiseEvent) {

@@ -67,6 +67,16 @@ public:
     TBackend& Backend() { return *FBackend; }
     TClock& Clock() { return FBackend->Clock(); }
     int GetSystemMetrics(TSystemMetric metric);
+
+    // The density the forms are scaled to (ScreenLogPixels): the screen's, brought down a quarter
+    // of the design's density at a time (24 pixels per inch) while a client area that measures
+    // `designClientWidth` x `designClientHeight` at 96 would not fit the work area; never below 96
+    // this way. For the main window's minimum, before any form is read; answers the
+    // density chosen.
+    int FitPixelsPerInch(int designClientWidth, int designClientHeight);
+    // The largest client area a window may have, however it is asked for: twice the screen each
+    // way (a window may straddle two screens), so that no request allocates more than that.
+    TPoint MaxClientSize();
     // The time within which a second press counts as a double-click.
     int DoubleClickTime = 500;
 

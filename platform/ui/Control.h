@@ -198,6 +198,21 @@ protected:
     TRect VisibleFormRect() const;
 
     void InvalidateRect(const TRect& formRect);
+
+    // The one shape of a setter whose property changes only the look: an unchanged value does
+    // nothing; a new one is stored and the control drawn again, with the next batch (Invalidate) or
+    // at once (Repaint, for a control that must show the change before the handler returns).
+    template <class T> void SetLook(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Invalidate();
+    }
+    template <class T> void SetLookNow(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        Repaint();
+    }
+
     bool FClicked = false;
 
 private:

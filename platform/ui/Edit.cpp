@@ -40,9 +40,7 @@ void TEdit::SetCharCase(TEditCharCase charCase) {
 }
 
 void TEdit::SetBorderStyle(TBorderStyle style) {
-    if (style == FBorderStyle) return;
-    FBorderStyle = style;
-    Invalidate();
+    SetLook(FBorderStyle, style);
 }
 
 std::u32string TEdit::Filter(std::u32string_view text) const {

@@ -109,9 +109,9 @@ int TForm::NonClientWidth() const {
         return 0;
     case bsSizeable:
     case bsSizeToolWin:
-        return 2 * 4;
+        return 2 * TFrameMetrics::SizeableBorder;
     default:
-        return 2 * 3;
+        return 2 * TFrameMetrics::DialogBorder;
     }
 }
 
@@ -121,9 +121,9 @@ int TForm::NonClientHeight() const {
         return 0;
     case bsSizeable:
     case bsSizeToolWin:
-        return 2 * 4 + 19;
+        return 2 * TFrameMetrics::SizeableBorder + TFrameMetrics::Caption;
     default:
-        return 2 * 3 + 19;
+        return 2 * TFrameMetrics::DialogBorder + TFrameMetrics::Caption;
     }
 }
 
@@ -188,12 +188,22 @@ void TForm::SetBounds(int left, int top, int width, int height) {
         if (FMinClientWidth > 0) width = std::max(width, FMinClientWidth + NonClientWidth());
         if (FMinClientHeight > 0) height = std::max(height, FMinClientHeight + NonClientHeight());
     }
+    // Whoever asks (the program, the window system, a tool), the window grows no larger than a
+    // screen can show; a window made larger than that is told the size it has instead.
+    bool clamped = false;
+    if (Application != nullptr) {
+        const TPoint most = Application->MaxClientSize();
+        clamped = width > most.X + NonClientWidth() || height > most.Y + NonClientHeight();
+        width = std::min(width, most.X + NonClientWidth());
+        height = std::min(height, most.Y + NonClientHeight());
+    }
     bool resized = width != Width() || height != Height();
     bool moved = left != Left() || top != Top();
     // A form's own bounds are on the screen: nothing of its surface is invalid because it moved.
     TWinControl::SetBounds(left, top, width, height);
     // The window first, so that a surface lent by the window system already has the new size.
-    if ((resized || moved) && Visible() && !FSizeFromWindow && Application != nullptr) {
+    if ((resized || moved || clamped) && Visible() && (!FSizeFromWindow || clamped) &&
+        Application != nullptr) {
         Application->Backend().SetWindowBounds(*this, Left(), Top(), ClientWidth(), ClientHeight());
     }
     if (resized) {
@@ -235,6 +245,24 @@ void TForm::PlaceOnScreen() {
     }
 }
 
+void TForm::FitOnScreen() {
+    // The main window has its minimum fitted to the screen and takes the size the user gives it.
+    if (Application == nullptr || Application->MainForm() == this) return;
+    const TRect work = Application->Backend().WorkArea();
+    const int roomX = work.Width() - NonClientWidth();
+    const int roomY = work.Height() - NonClientHeight();
+    const int width = ClientWidth();
+    const int height = ClientHeight();
+    if (roomX <= 0 || roomY <= 0 || width <= 0 || height <= 0 || (width <= roomX && height <= roomY)) return;
+    // As if laid out for a less dense screen, by the ratio of the tighter way: that way then fills
+    // the room exactly and the other fits.
+    if (static_cast<long long>(roomX) * height <= static_cast<long long>(roomY) * width) {
+        ScaleBy(roomX, width);
+    } else {
+        ScaleBy(roomY, height);
+    }
+}
+
 void TForm::SetVisible(bool visible) {
     if (visible == Visible()) return;
     if (Application == nullptr) {
@@ -242,6 +270,7 @@ void TForm::SetVisible(bool visible) {
         return;
     }
     if (visible) {
+        FitOnScreen();
         PlaceOnScreen();
         TControl::SetVisible(true);
         TForm* owner = FModal && Application->ModalForm() == this ? Application->ActiveForm() : nullptr;

@@ -21,6 +21,16 @@ constexpr TModalResult mrYes = 6;
 constexpr TModalResult mrNo = 7;
 constexpr TModalResult mrAll = 8;
 
+// The frame every window is reckoned to have around its client area, in pixels: a sizeable border,
+// a dialog's fixed border and the caption above the client area. No window draws it (the window
+// system draws its own); the outer sizes a form's description gives assume it, and the system
+// metrics report it.
+struct TFrameMetrics {
+    static constexpr int SizeableBorder = 4;
+    static constexpr int DialogBorder = 3;
+    static constexpr int Caption = 19;
+};
+
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 // Left, Top, Width and Height are the window's outer bounds (frame and caption included, by the
@@ -136,6 +146,8 @@ protected:
 
 private:
     void PlaceOnScreen();
+    // Scales a dialog down, before it opens, when it would be larger than the usable area.
+    void FitOnScreen();
     void ResizeSurface();
 
     TBitmap FSurface;

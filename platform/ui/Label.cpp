@@ -19,9 +19,7 @@ TLabel::TLabel(TComponent* owner) : TControl(owner) {
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
-    if (alignment == FAlignment) return;
-    FAlignment = alignment;
-    Invalidate();
+    SetLook(FAlignment, alignment);
 }
 
 void TLabel::SetAutoSize(bool value) {
@@ -31,9 +29,7 @@ void TLabel::SetAutoSize(bool value) {
 }
 
 void TLabel::SetTransparent(bool value) {
-    if (value == FTransparent) return;
-    FTransparent = value;
-    Invalidate();
+    SetLook(FTransparent, value);
 }
 
 void TLabel::TextChanged() {

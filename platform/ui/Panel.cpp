@@ -7,15 +7,11 @@ TPanel::TPanel(TComponent* owner) : TWinControl(owner) {
 }
 
 void TPanel::SetBevelOuter(TBevelCut bevel) {
-    if (bevel == FBevelOuter) return;
-    FBevelOuter = bevel;
-    Invalidate();
+    SetLook(FBevelOuter, bevel);
 }
 
 void TPanel::SetBevelInner(TBevelCut bevel) {
-    if (bevel == FBevelInner) return;
-    FBevelInner = bevel;
-    Invalidate();
+    SetLook(FBevelInner, bevel);
 }
 
 void TPanel::SetBevelWidth(int width) {
@@ -25,9 +21,7 @@ void TPanel::SetBevelWidth(int width) {
 }
 
 void TPanel::SetAlignment(TAlignment alignment) {
-    if (alignment == FAlignment) return;
-    FAlignment = alignment;
-    Invalidate();
+    SetLook(FAlignment, alignment);
 }
 
 void DrawBevel(TCanvas& canvas, TRect& rect, TBevelCut cut, int width) {

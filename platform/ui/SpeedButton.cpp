@@ -75,9 +75,7 @@ void TSpeedButton::SetAllowAllUp(bool value) {
 }
 
 void TSpeedButton::SetFlat(bool value) {
-    if (value == FFlat) return;
-    FFlat = value;
-    Invalidate();
+    SetLook(FFlat, value);
 }
 
 void TSpeedButton::EnabledChanged() {

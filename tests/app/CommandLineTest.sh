@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The command line, on the built program with no display at all (none is opened for these): --help
-# and --version print and end with status 0, anything else ends with a one-line error and status 2.
+# and --version print and end with status 0 (1 when the output cannot be written), anything else ends with a one-line error and status 2.
 # Usage: CommandLineTest.sh <program> <project version>
 set -euo pipefail
 program=$1 version=$2
@@ -56,6 +56,23 @@ chmod u+w "$work/run"
 run -- --version
 [ "$status" -eq 0 ] && [ "$out" = "brumziki $version" ] && [ -z "$err" ] ||
     failed "--version: status $status, printed '$out', error output '$err'"
+
+# --- Output that cannot be written (a full disk, a closed output): status 1 and the reason on the
+#     error output, never a silent success.
+for args in --help --version; do
+    for target in full closed; do
+        status=0
+        if [ $target = full ]; then
+            env -u DISPLAY -u WAYLAND_DISPLAY "$work/run/brumziki" "$args" >/dev/full 2>"$work/err" || status=$?
+        else
+            env -u DISPLAY -u WAYLAND_DISPLAY "$work/run/brumziki" "$args" >&- 2>"$work/err" || status=$?
+        fi
+        err=$(cat "$work/err")
+        [ "$status" -eq 1 ] || failed "$args into a $target output ended with status $status, expected 1"
+        grep -qF "cannot write to the standard output" <<<"$err" ||
+            failed "$args into a $target output gave no message: '$err'"
+    done
+done
 
 # --- Anything else: one line on the error output naming the argument, nothing printed, status 2.
 for args in "-h" "--helps" "play" "--version --help" "--help extra" ""; do

@@ -581,6 +581,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "Новая   игра",
                   [](const TCanvas& c) { return W(c, "Новая  "); },
                   {"Новая", "игра"}},
+        // The scan stops at the first prefix that reaches the width, "Новая игра" here, and breaks at
+        // the last space within it: the line that would fit exactly is not kept whole.
+        TWrapCase{"PrefixExactlyTheWidthBreaksAtTheSpaceBefore",
+                  "Новая игра да",
+                  [](const TCanvas& c) { return W(c, "Новая игра"); },
+                  {"Новая", "игра да"}},
         TWrapCase{"OnlySpaces", "     ", [](const TCanvas& c) { return W(c, "  "); }, {}},
         TWrapCase{"Empty", "", [](const TCanvas&) { return 100; }, {}}),
     [](const auto& info) { return std::string(info.param.Name); });

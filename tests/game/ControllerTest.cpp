@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -265,47 +266,56 @@ TEST_F(ControllerTest, TimeOutEndsTheGameOnceAtOneHundredEightySeconds) {
     EXPECT_TRUE(Game.TimerRunning(gtSelTimer)); // the group goes on blinking over the banner
 }
 
-// The state table: what a left press, a right press and a double-click do in each state.
+// The state table: what a left press, a right press and a double-click do in each phase.
 namespace {
 
-enum TState { stIdle, stReady, stSelected, stSettling, stEnded };
 enum TAction { acLeft, acRight, acDouble };
 
-const char* StateName(TState state) {
-    constexpr const char* names[] = {"Idle", "Ready", "Selected", "Settling", "Ended"};
-    return names[state];
+const char* PhaseName(TGamePhase phase) {
+    constexpr const char* names[GamePhaseCount] = {"Idle", "Ready", "Selected", "Settling", "Ended"};
+    return names[phase];
+}
+
+std::vector<TGamePhase> AllPhases() {
+    std::vector<TGamePhase> phases;
+    for (int p = 0; p < GamePhaseCount; ++p) {
+        phases.push_back(static_cast<TGamePhase>(p));
+    }
+    return phases;
 }
 
 } // namespace
 
 class ControllerStateTest : public ControllerTest {
 protected:
-    void Enter(TState state) {
-        switch (state) {
-        case stIdle: // after a finished game, with input left enabled
+    // Brings the controller into a phase by playing, and checks that it is there.
+    void Enter(TGamePhase phase) {
+        switch (phase) {
+        case gpIdle: // after a finished game, with input left enabled
             StartTwoGroups();
             Game.EndGame(TGameController::GameOverMessage);
             Game.PBMouseDown(bbRight, 1, 1);
             break;
-        case stReady:
+        case gpReady:
             StartTwoGroups();
             break;
-        case stSelected:
+        case gpSelected:
             StartTwoGroups();
             Game.PBMouseDown(bbLeft, 1, 1);
             break;
-        case stSettling:
+        case gpSettling:
             StartTwoGroups();
             Game.PBMouseDown(bbLeft, 1, 1);
             Game.PBDblClick();
             break;
-        case stEnded:
+        case gpEnded:
             StartTwoGroups();
             for (int i = 0; i < 180; ++i) {
                 Game.TimeTimer();
             }
             break;
         }
+        ASSERT_EQ(Game.Phase(), phase);
         View.Log.clear();
     }
 
@@ -332,43 +342,55 @@ protected:
 
 TEST_F(ControllerStateTest, PressesAndDoubleClicksInEveryState) {
     struct TCase {
-        TState State;
+        TGamePhase Phase;
         TAction Action;
         int Column, Row;
         // "same": nothing changes; "idle": back to Idle; otherwise the expected log.
         TLog Expected;
+        TGamePhase After;
     };
     const TLog same{"same"};
     const TLog idle{"idle"};
     const std::vector<TCase> cases{
-        {stIdle, acLeft, 1, 1, {"selection marked"}}, // the empty board has nothing to select
-        {stIdle, acDouble, 1, 1, {}},
-        {stReady, acLeft, 1, 1, {"start SelTimer", "selection marked 1,1 2,1 3,1"}},
-        {stReady, acLeft, 5, 5, {"selection marked"}},
-        {stReady, acRight, 1, 1, same},
-        {stReady, acDouble, 1, 1, same},
-        {stSelected,
+        {gpIdle, acLeft, 1, 1, {"selection marked"}, gpIdle}, // the empty board has nothing to select
+        {gpIdle, acRight, 1, 1, same, gpIdle},
+        {gpIdle, acDouble, 1, 1, {}, gpIdle},
+        {gpReady, acLeft, 1, 1, {"start SelTimer", "selection marked 1,1 2,1 3,1"}, gpSelected},
+        {gpReady, acLeft, 5, 5, {"selection marked"}, gpReady},
+        {gpReady, acRight, 1, 1, same, gpReady},
+        {gpReady, acDouble, 1, 1, same, gpReady},
+        {gpSelected,
          acLeft,
          10,
          6,
-         {"selection 1,1 2,1 3,1", "stop SelTimer", "start SelTimer", "selection marked 10,6 10,5"}},
-        {stSelected, acLeft, 5, 5, {"selection 1,1 2,1 3,1", "selection marked"}},
-        {stSelected, acRight, 10, 6, same},
-        {stSelected,
+         {"selection 1,1 2,1 3,1", "stop SelTimer", "start SelTimer", "selection marked 10,6 10,5"},
+         gpSelected},
+        {gpSelected, acLeft, 5, 5, {"selection 1,1 2,1 3,1", "selection marked"}, gpReady},
+        {gpSelected, acRight, 10, 6, same, gpSelected},
+        {gpSelected,
          acDouble,
          1,
          1,
-         {"cell 1 1", "cell 2 1", "cell 3 1", "stop SelTimer", "start GoDownTimer"}},
-        {stSettling, acLeft, 10, 6, same},
-        {stSettling, acRight, 10, 6, same},
-        {stSettling, acDouble, 10, 6, same},
-        {stEnded, acLeft, 1, 1, idle},
-        {stEnded, acRight, 1, 1, idle},
-        {stEnded, acDouble, 1, 1, idle},
+         {"cell 1 1", "cell 2 1", "cell 3 1", "stop SelTimer", "start GoDownTimer"},
+         gpSettling},
+        {gpSettling, acLeft, 10, 6, same, gpSettling},
+        {gpSettling, acRight, 10, 6, same, gpSettling},
+        {gpSettling, acDouble, 10, 6, same, gpSettling},
+        {gpEnded, acLeft, 1, 1, idle, gpIdle},
+        {gpEnded, acRight, 1, 1, idle, gpIdle},
+        {gpEnded, acDouble, 1, 1, idle, gpIdle},
     };
+    // Every phase and every action has its row.
+    for (TGamePhase phase : AllPhases()) {
+        for (TAction action : {acLeft, acRight, acDouble}) {
+            EXPECT_TRUE(std::any_of(cases.begin(), cases.end(),
+                                    [&](const TCase& c) { return c.Phase == phase && c.Action == action; }))
+                << PhaseName(phase) << " action " << action;
+        }
+    }
     for (const TCase& test : cases) {
-        SCOPED_TRACE(std::string(StateName(test.State)) + " action " + std::to_string(test.Action));
-        Enter(test.State);
+        SCOPED_TRACE(std::string(PhaseName(test.Phase)) + " action " + std::to_string(test.Action));
+        Enter(test.Phase);
         const auto pictureBefore = Picture();
         const auto selectionBefore = SelectedCells();
         const int scoreBefore = Game.Score();
@@ -383,19 +405,21 @@ TEST_F(ControllerStateTest, PressesAndDoubleClicksInEveryState) {
         } else {
             EXPECT_EQ(View.Log, test.Expected);
         }
+        EXPECT_EQ(Game.Phase(), test.After);
     }
 }
 
 TEST_F(ControllerStateTest, NewGameFromEveryStateLeadsToReadyAndEntersNoResult) {
-    for (TState state : {stIdle, stReady, stSelected, stSettling, stEnded}) {
-        SCOPED_TRACE(StateName(state));
-        Enter(state);
+    for (TGamePhase phase : AllPhases()) {
+        SCOPED_TRACE(PhaseName(phase));
+        Enter(phase);
         const auto endsBefore = View.EndMessages.size();
         const int clockStarts = View.Starts[gtTime];
         Game.OrvCoolBtn1Click();
         EXPECT_EQ(View.EndMessages.size(), endsBefore);
         EXPECT_FALSE(Game.GameOver());
         EXPECT_TRUE(Game.InputEnabled());
+        EXPECT_EQ(Game.Phase(), gpReady);
         EXPECT_EQ(Game.Score(), 0);
         EXPECT_EQ(Game.Elapsed(), 0);
         EXPECT_TRUE(Game.Selection().Empty());
@@ -413,7 +437,7 @@ TEST_F(ControllerStateTest, NewGameFromEveryStateLeadsToReadyAndEntersNoResult) 
 }
 
 TEST_F(ControllerStateTest, TimeOutWhileSettlingEndsTheGameOnceAndFreezesThePieces) {
-    Enter(stSettling);
+    Enter(gpSettling);
     Game.GoDownTimerTimer(); // one level falls
     for (int i = 0; i < 180; ++i) {
         Game.TimeTimer();

@@ -133,6 +133,43 @@ TEST_F(SettleTest, EmptyColumnsCloseOnePerTickLeftmostFirstEvenWhilePiecesFall) 
     EXPECT_EQ(Column(picture, 3), Column(Checker(), 5));
 }
 
+// Two columns empty at once: the first tick closes the left one, so right after it the board is the
+// old one without that column, the right one still empty one place further left. Distinct column
+// contents show which column went.
+TEST_F(SettleTest, OfTwoEmptyColumnsTheFirstTickClosesTheLeftOne) {
+    const std::pair<int, int> cases[] = {{3, 5}, {1, 2}, {1, 15}, {14, 15}, {7, 8}};
+    for (const auto& [left, right] : cases) {
+        SCOPED_TRACE(std::to_string(left) + " and " + std::to_string(right));
+        StartGame();
+        std::vector<std::string> board(10);
+        for (int c = 1; c <= 15; ++c) {
+            // Each column reads its own: kinds 2 to 5 in a sequence that starts at the column's index.
+            for (int r = 1; r <= 10; ++r) {
+                board[10 - r] += c == left || c == right ? '.' : static_cast<char>('2' + (c * 3 + r) % 4);
+            }
+        }
+        LoadBoard(board);
+        Game.StartTimer(gtGoDownTimer);
+        View.Log.clear();
+
+        Game.GoDownTimerTimer();
+        std::vector<std::string> expected = board;
+        for (std::string& row : expected) {
+            row.erase(static_cast<std::size_t>(left - 1), 1);
+        }
+        EXPECT_EQ(Picture(), expected);
+        EXPECT_EQ(Game.Board().ColCount(), 14);
+        EXPECT_EQ(View.Log, (TLog{"recentre", "board"}));
+        EXPECT_EQ(Game.Phase(), gpSettling);
+
+        Game.GoDownTimerTimer();
+        for (std::string& row : expected) {
+            row.erase(static_cast<std::size_t>(right - 2), 1);
+        }
+        EXPECT_EQ(Picture(), expected);
+    }
+}
+
 TEST_F(SettleTest, ClearingTheBoardClosesEveryColumnThenWinsWithHundredFifty) {
     LoadBoard(std::vector<std::string>(10, "444444444444444"));
     DoubleClick(8, 5);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The install rules, checked on staged installs (DESTDIR) under three prefixes: the exact files and
 # nothing else, the built program itself, a valid desktop entry and AppStream metadata that refer to
-# each other and to the icon, and icons of the right pixel sizes drawn from the committed SVG.
+# each other and to the icon, icons of the right pixel sizes drawn from the committed SVG, and an
+# uninstall that leaves the staging folder as it found it.
 # Usage: InstallTest.sh <cmake> <build dir> <built program> <project version> <source dir>
 # Needs desktop-file-utils, appstream, ImageMagick, librsvg2-bin and python3 (tools/deps.sh test).
 set -euo pipefail
@@ -123,5 +124,25 @@ done
 check_desktop_entry "$share"
 check_metainfo "$share"
 check_icons "$share"
+
+# The uninstall target removes the files and the folders the install made, and nothing else: a
+# folder that was there before (empty or not) and a file of another program stay.
+dest=$(mktemp -d "$work/uninstall.XXXXXX")
+prefix=/opt/brumziki
+mkdir -p "$dest$prefix/share/applications" "$dest$prefix/share/icons/hicolor/48x48/apps"
+echo other >"$dest$prefix/share/icons/hicolor/48x48/apps/other.png"
+before=$(cd "$dest" && find . | LC_ALL=C sort)
+DESTDIR=$dest "$cmake" --install "$build" --prefix "$prefix" --component brumziki >"$dest.log" 2>&1 ||
+    failed "install before the uninstall: $(cat "$dest.log")"
+[ -x "$dest$prefix/bin/brumziki" ] || failed "install before the uninstall wrote no program"
+if DESTDIR=$dest "$cmake" --build "$build" --target uninstall >"$dest.log" 2>&1; then
+    after=$(cd "$dest" && find . | LC_ALL=C sort)
+    [ "$after" = "$before" ] || {
+        failed "uninstall did not leave the folder as it was before the install:"
+        diff <(echo "$before") <(echo "$after") | sed 's/^/  /' >&2 || true
+    }
+else
+    failed "the uninstall target failed: $(cat "$dest.log")"
+fi
 
 finish "install: staged under three prefixes, files, entry, metadata and icons checked"

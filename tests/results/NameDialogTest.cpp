@@ -145,4 +145,32 @@ TEST_F(NameDialogTest, ConfirmingRaisesAsciiLettersAndNothingElse) {
     EXPECT_FALSE(form->Visible());
 }
 
+// Ctrl+A selects the whole name wherever the caret is, whether the modifier comes with the key or
+// only from the Ctrl key held down before it; what is typed next replaces the whole name.
+TEST_F(NameDialogTest, CtrlASelectsTheWholeNameSoTypingReplacesIt) {
+    form->Show();
+    kit.Type(form, "вася").Run();
+    TEdit* const box = form->Edit1;
+    for (const bool heldKey : {false, true}) {
+        SCOPED_TRACE(heldKey ? "Ctrl held down before A" : "Ctrl in the key's shift state");
+        box->SetText("ВАСЯ");
+        kit.Key(form, VK_HOME).Key(form, VK_RIGHT).Run();
+        ASSERT_EQ(box->SelLength(), 0);
+        if (heldKey) {
+            kit.KeyDown(form, VK_CONTROL).Key(form, 'A').KeyUp(form, VK_CONTROL).Run();
+        } else {
+            kit.Key(form, 'A', ssCtrl).Run();
+        }
+        EXPECT_EQ(box->SelStart(), 0);
+        EXPECT_EQ(box->SelLength(), 4);
+        EXPECT_EQ(box->Text(), "ВАСЯ");
+        kit.Type(form, "петя").Run();
+        EXPECT_EQ(box->Text(), "ПЕТЯ");
+    }
+    // Without Ctrl the letter is only a key: the text comes from the typed text alone.
+    kit.Key(form, VK_HOME).Key(form, 'A').Run();
+    EXPECT_EQ(box->SelLength(), 0);
+    EXPECT_EQ(box->Text(), "ПЕТЯ");
+}
+
 } // namespace

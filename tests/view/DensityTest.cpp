@@ -52,3 +52,67 @@ INSTANTIATE_TEST_SUITE_P(Densities, DensityTest,
                                            TDensityCase{144, 533, 125, 182},
                                            TDensityCase{192, 710, 166, 242}),
                          [](const auto& info) { return std::to_string(info.param.PixelsPerInch) + "ppi"; });
+
+// On a screen too small for the main window's minimum at the screen's density, the density steps
+// down a quarter of the design's at a time until it fits; the panel's indicators then lie inside the
+// window, and neither dialog is larger than the usable area. A screen large enough keeps its density.
+// (At 144 on 1024 x 768 the minimum's 1200 pixels do not fit: it steps down too.)
+TEST(DensityFitTest, TheDensityStepsDownUntilTheMainWindowsMinimumFitsTheWorkArea) {
+    TTempFolder folder;
+    const auto programFolder = TForm1::ProgramFolder;
+    TForm1::ProgramFolder = [&folder] { return folder.Path().string() + "/"; };
+    struct TCase {
+        int WorkWidth, WorkHeight;
+        int ScreenPixelsPerInch;
+        int PixelsPerInch; // the forms'
+    };
+    const TCase cases[] = {
+        {1024, 768, 96, 96},
+        {1024, 768, 120, 120},
+        {1024, 768, 144, 120},
+        {1024, 768, 192, 120},
+        {1024, 768, 480, 120},
+        {1920, 1080, 144, 144},
+        {1920, 1080, 192, 192},
+        {1920, 1080, 480, 216},
+        {640, 480, 192, 96},
+        // Below the design's density no further: the hall of fame, taller than this area, is scaled
+        // down by itself as it opens.
+        {640, 400, 96, 96},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.WorkWidth) + "x" + std::to_string(c.WorkHeight) + " at " +
+                     std::to_string(c.ScreenPixelsPerInch));
+        TUiKit kit;
+        kit.Backend().SetScreen(Rect(0, 0, c.WorkWidth, c.WorkHeight + 40),
+                                Rect(0, 0, c.WorkWidth, c.WorkHeight));
+        kit.Backend().SetPixelsPerInch(c.ScreenPixelsPerInch);
+        kit.App().CreateForm(Form1);
+        kit.App().CreateForm(Form2);
+        kit.App().CreateForm(Form4);
+        EXPECT_EQ(Form1->PixelsPerInch(), c.PixelsPerInch);
+        EXPECT_EQ(Form2->PixelsPerInch(), c.PixelsPerInch);
+        EXPECT_EQ(Form4->PixelsPerInch(), c.PixelsPerInch);
+        if (c.PixelsPerInch > 96) {
+            // The minimum fits, and the rightmost indicator ends inside the window.
+            EXPECT_LE(Form1->MinClientWidth(), c.WorkWidth);
+            EXPECT_LE(Form1->MinClientHeight(), c.WorkHeight);
+            EXPECT_LE(Form1->Label9->Left() + Form1->Label9->Width(), Form1->MinClientWidth());
+        }
+        // Each dialog, shown over the main window, lies within the usable area.
+        TRect hallOfFame;
+        TRect nameDialog;
+        kit.Then([&] { Form1->Show(); })
+            .Then([&] { nameDialog = Form4->BoundsRect(); })
+            .Type(nullptr, "вася")
+            .Key(nullptr, VK_RETURN)
+            .Then([&] { Form2->Show(); })
+            .Then([&] { hallOfFame = Form2->BoundsRect(); })
+            .Run();
+        for (const TRect& dialog : {nameDialog, hallOfFame}) {
+            EXPECT_LE(dialog.Width(), c.WorkWidth);
+            EXPECT_LE(dialog.Height(), c.WorkHeight);
+        }
+    }
+    TForm1::ProgramFolder = programFolder;
+}

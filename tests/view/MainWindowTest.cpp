@@ -452,6 +452,34 @@ TEST(MainWindowScreenTest, OnAScreenSmallerThanTheMinimumTheMinimumShrinksToTheU
     TForm1::ProgramFolder = programFolder;
 }
 
+// A window manager or a tool may ask for any size: the client area stops at twice the screen each
+// way, and nothing the window allocates for its pixels (its surface, the board's background) is any
+// larger. A game goes on at the bounded size.
+TEST_F(MainWindowTest, AHugeResizeRequestIsHeldAtTwiceTheScreen) {
+    StartAndName();
+    NewGame();
+    const TRect screen = kit.Backend().ScreenRect();
+    const TPoint most = kit.App().MaxClientSize();
+    ASSERT_EQ(most, Point(2 * screen.Width(), 2 * screen.Height()));
+    for (const auto& [width, height] :
+         {std::pair{30000, 30000}, std::pair{30000, 200}, std::pair{700, 30000}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        kit.Resize(Form1, width, height).Run();
+        EXPECT_EQ(Form1->ClientWidth(), std::min(width, most.X));
+        EXPECT_EQ(Form1->ClientHeight(), std::min(height, most.Y));
+        const TBitmap& surface = Form1->Surface();
+        EXPECT_LE(surface.Width(), most.X);
+        EXPECT_LE(surface.Height(), most.Y);
+        const TBitmap& back = Form1->BackBitmap();
+        EXPECT_LE(back.Width(), most.X);
+        EXPECT_LE(back.Height(), most.Y);
+    }
+    // Back to an ordinary size, the board is drawn whole again.
+    kit.Resize(Form1, 1000, 700).Run();
+    EXPECT_EQ(Form1->CellWidth(), 66);
+    ExpectBoardAsDrawn();
+}
+
 TEST_F(MainWindowTest, AWindowForcedBelowItsMinimumNeitherDrawsNorTakesClicksWithoutCells) {
     StartAndName();
     NewGame();
