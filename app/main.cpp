@@ -2,7 +2,7 @@
 // order, and the message loop.
 #include "app/CommandLine.h"
 #include "assets/Assets.h"
-#include "platform/backends/SdlBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/forms/FormReader.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/BmpFile.h"

@@ -9,7 +9,7 @@
 // double-click to the presentation of the first falling tick (the 5 ms of the tick's period are
 // virtual time here; what is measured is the program's own work). These report wall time per
 // press (manual time) and cpu_us.
-#include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/ui/Application.h"
 #include "results/Unit2.h"
 #include "results/Unit4.h"

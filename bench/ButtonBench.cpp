@@ -3,7 +3,7 @@
 // same run (vs_baseline = paint time / copy time, in thread CPU time).
 #include "assets/Assets.h"
 #include "controls/Orvcool.h"
-#include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"

@@ -3,7 +3,7 @@
 // from its handler and is presented. And a click into an edit box holding 100,000 characters,
 // beside measuring that text once with the box's font (vs_baseline: the click's CPU time over the
 // measuring's).
-#include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/Application.h"

@@ -32,6 +32,9 @@ set(_brum_folders ${BRUM_INSTALL_BINDIR} ${CMAKE_INSTALL_DATADIR}/applications
 foreach(_folder IN LISTS _brum_icon_folders)
   list(APPEND _brum_folders ${CMAKE_INSTALL_DATADIR}/icons/${_folder})
 endforeach()
+if(BRUM_FONT_LICENSES)
+  list(APPEND _brum_folders ${CMAKE_INSTALL_DOCDIR})
+endif()
 install(CODE "set(BRUM_FOLDERS_RECORD \"${CMAKE_BINARY_DIR}/install_folders_created.txt\")
 set(BRUM_FOLDERS \"${_brum_folders}\")
 include(\"${_brum_dist}/InstallFolders.cmake\")"
@@ -52,6 +55,12 @@ install(FILES ${_brum_dist}/brumziki.6
 install(DIRECTORY ${_brum_dist}/icons/hicolor
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
   COMPONENT ${BRUM_INSTALL_COMPONENT})
+# The licences of the fonts packed into the program, when it packs them, with its documents.
+if(BRUM_FONT_LICENSES)
+  install(FILES ${BRUM_FONT_LICENSES}
+    DESTINATION ${CMAKE_INSTALL_DOCDIR}
+    COMPONENT ${BRUM_INSTALL_COMPONENT})
+endif()
 
 # `cmake --build <build folder> --target uninstall` (with the install's DESTDIR, if it had one)
 # removes what the last install from this build folder wrote, and the folders it made.

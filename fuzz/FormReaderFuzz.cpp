@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/forms/FormReader.h"
 #include "platform/forms/FormWriter.h"
 #include "platform/graphics/BmpFile.h"

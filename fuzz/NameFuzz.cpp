@@ -21,7 +21,7 @@
 
 #include "controls/Orvcool.h"
 #include "fuzz/WorkFolder.h"
-#include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/Application.h"

@@ -52,6 +52,15 @@ void CheckReaders(const std::string& line) {
     Check(ResultSeconds(line) >= 0 && ResultSeconds(line) <= 999, "seconds field out of range");
 }
 
+// What of a file a load reads: all of it, or of a larger one its first MaxResultsFileSize bytes up to
+// their last line end.
+std::string Head(const std::string& bytes) {
+    if (bytes.size() <= MaxResultsFileSize) return bytes;
+    const std::string first = bytes.substr(0, MaxResultsFileSize);
+    const auto end = first.find_last_of("\r\n");
+    return end == std::string::npos ? std::string() : first.substr(0, end + 1);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -73,8 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TResultsTable other;
     other.LoadResults(fileName);
     const Lines before = LinesOf(table);
-    const bool tooLarge = bytes.size() > MaxResultsFileSize;
-    Check(before == (tooLarge ? Lines{} : ReferenceSplit(bytes)), "lines differ from the reference split");
+    Check(before == ReferenceSplit(Head(bytes)), "lines differ from the reference split");
     Check(table.SaveResults(), "save without news failed");
     Check(ReadBytes(fileName) == bytes, "a save without news changed the file");
     for (const auto& line : before)
@@ -114,18 +122,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string current = ReadBytes(fileName);
     const std::string otherLine = ComposeResultLine(150 - score, 0, "OTHER", TDate{2024, 2, 6});
     other.EnterResult(otherLine);
-    Lines base = tooLarge && current == bytes ? Lines{} : ReferenceSplit(current);
+    Lines base = ReferenceSplit(Head(current));
     Lines merged = base;
     std::size_t at = 0;
     while (at < merged.size() && ResultScore(merged[at]) >= ResultScore(otherLine))
         ++at;
     merged.insert(merged.begin() + static_cast<std::ptrdiff_t>(at), otherLine);
     if (merged.size() > static_cast<std::size_t>(MaxResults)) merged.resize(MaxResults);
-    if (tooLarge && current == bytes) merged = {otherLine};
     std::string mergedText;
     for (const auto& line : merged)
         mergedText += line + "\r\n";
-    const bool writes = merged != base || (tooLarge && current == bytes);
+    const bool writes = merged != base;
     const bool mergedFits = mergedText.size() <= MaxResultsFileSize;
     Check(other.SaveResults() == (!writes || mergedFits), "the other copy's save failed");
     Check(ReadBytes(fileName) == (writes && mergedFits ? mergedText : current),

@@ -34,12 +34,12 @@ for layer in "${!allowed[@]}"; do
   done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$layer" || true)
 done
 
-# SDL, and the X library it runs on, belong to one file.
+# SDL, and the X and Wayland libraries it runs on, belong to the SDL backend's folder.
 while IFS= read -r file; do
-  [ "$file" = platform/backends/SdlBackend.cpp ] && continue
-  echo "$file: only platform/backends/SdlBackend.cpp may include SDL or X" >&2
+  case $file in platform/backends/sdl/*) continue ;; esac
+  echo "$file: only platform/backends/sdl/ may include SDL or X" >&2
   status=1
-done < <(grep -rlE --include='*.h' --include='*.cpp' '#[[:space:]]*include[[:space:]]*[<"](SDL|X11/)' \
+done < <(grep -rlE --include='*.h' --include='*.cpp' '#[[:space:]]*include[[:space:]]*[<"](SDL|X11/|wayland-)' \
            platform game controls results view app assets 2>/dev/null || true)
 
 [ $status = 0 ] || echo "layering check failed: see the lines above" >&2

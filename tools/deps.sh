@@ -16,7 +16,7 @@ if [ "$mode" = test ]; then
              emscripten chromium python3-websocket)
 fi
 if [ "$mode" = web ]; then
-  packages=(cmake make emscripten python3 libfreetype-dev dpkg-dev)
+  packages=(cmake make emscripten python3 libfreetype-dev dpkg-dev fonts-liberation2 fonts-play)
 fi
 if [ "$mode" = trial ]; then
   packages+=(debootstrap xvfb xauth xdotool imagemagick python3)

@@ -23,6 +23,8 @@ configure() { # dir, optimisation, extra cmake arguments...
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$opt -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$opt -g1" "$@"
 }
 
+# Each build also builds and runs the font tests of a build without fontconfig (the packed fonts, as
+# the Windows and browser builds use them): a small test target, not a build of its own.
 configure build -O2
 cmake --build build -j "$jobs"
 mark "GCC build"

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdio>
 
 TForm1* Form1 = nullptr;
 
@@ -118,7 +119,9 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::FormDestroy(TObject*) {
-    FResultsTable.SaveResults();
+    // An end the player chose has saved already (FormCloseQuery); any other (a termination signal)
+    // saves here, where no message can be shown any more.
+    if (!FExitSaved) SaveTableAtExit(false);
     for (auto& picture : FPiecePictures) {
         picture.reset();
     }
@@ -456,6 +459,8 @@ void TForm1::FormActivate(TObject*) {
 
 void TForm1::FormCloseQuery(TObject*, bool& CanClose) {
     CanClose = FGame->FormCloseQuery();
+    // The player leaves: the results are saved now, while a message can still reach the player.
+    if (CanClose) SaveTableAtExit(true);
 }
 
 void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState) {
@@ -499,7 +504,7 @@ void TForm1::ConnectDialogs() {
     }
     FDialogsConnected = true;
     Form2->SetResults(FResultsTable);
-    Form2->OnTableCleared = [this] { FResultsTable.SaveResults(); };
+    Form2->OnTableCleared = [this] { SaveTable(); };
     Form4->OnNameConfirmed = [this](const std::string& name) { FPlayerName = name; };
 }
 
@@ -573,7 +578,42 @@ void TForm1::EndGame(const std::string& message) {
     FResultsTable.ReloadResults();
     DrawBanner(message);
     FResultsTable.EnterResult(ComposeResultLine(FGame->Score(), FGame->Elapsed(), FPlayerName));
-    FResultsTable.SaveResults();
+    SaveTable();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Saving the results: after every change, and at exit with a last resort and a word to the player.
+
+namespace {
+
+// One line on the error output for each failed save.
+void ReportSaveFailure(const TSaveFailure& failure) {
+    std::fprintf(stderr, "brumziki: the results could not be saved to %s: %s\n", failure.FileName.c_str(),
+                 failure.Reason.c_str());
+}
+
+} // namespace
+
+std::string ExitSaveMessage(const TSaveFailure& failure, const std::string& keptIn) {
+    std::string text = "Не удалось записать результаты в файл «" + failure.FileName + "»: " + failure.Reason + ".";
+    if (!keptIn.empty()) return text + " Результаты сохранены в файле «" + keptIn + "».";
+    return text + " Сохранить их в другом месте тоже не удалось, и результаты этого запуска потеряны.";
+}
+
+void TForm1::SaveTable() {
+    if (!FResultsTable.SaveResults()) ReportSaveFailure(FResultsTable.SaveFailure());
+}
+
+void TForm1::SaveTableAtExit(bool tell) {
+    FExitSaved = true;
+    if (FResultsTable.SaveResults()) return;
+    const TSaveFailure failure = FResultsTable.SaveFailure();
+    ReportSaveFailure(failure);
+    const std::string keptIn = FResultsTable.SaveResultsInUserFolder(UserResultsFolder());
+    if (keptIn.empty() && !FResultsTable.SaveFailure().FileName.empty()) {
+        ReportSaveFailure(FResultsTable.SaveFailure());
+    }
+    if (tell) MessageDlg(ExitSaveMessage(failure, keptIn), mtWarning, {mbOK}, 0);
 }
 
 void TForm1::Timer1Timer(TObject*) {

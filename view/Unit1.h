@@ -153,6 +153,14 @@ private:
     void DrawBanner(const std::string& message);
     void DrawBannerLines();
     void ConnectDialogs();
+    // Saves the table after a change; a failed save leaves one line on the error output, and its
+    // change waits in the table for the next save (the next change's, or the exit's).
+    void SaveTable();
+    // The exit's save. When it fails: one line on the error output, the last resort (the player's
+    // data folder, TResultsTable::SaveResultsInUserFolder), and, where the player can still be told
+    // (`tell`: the player chose to leave, the program is not ending yet), a warning saying which
+    // file could not be written, why, and where the results went instead (ExitSaveMessage).
+    void SaveTableAtExit(bool tell);
 
     std::unique_ptr<TGameController> FGame;
     std::string FPlayerName;
@@ -174,6 +182,12 @@ private:
     int FGamesEnded = 0;
     bool FActivated = false;
     bool FDialogsConnected = false;
+    // The exit's save has run (the player chose to leave): the destroy handler does not repeat it.
+    bool FExitSaved = false;
 };
+
+// The warning of an exit whose save failed, in Russian: the file that could not be written and the
+// system's reason, then where the results were kept instead (`keptIn`), or that they could not be.
+std::string ExitSaveMessage(const TSaveFailure& failure, const std::string& keptIn);
 
 extern TForm1* Form1;

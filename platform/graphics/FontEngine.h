@@ -1,9 +1,10 @@
-// TFontEngine: finds installed fonts by family name through fontconfig and keeps the sized faces
-// most recently used.
+// TFontEngine: finds fonts by family name through its locators, with substitution, and keeps the
+// sized faces most recently used.
 #pragma once
 
 #include "platform/graphics/Font.h"
 #include "platform/graphics/FontFace.h"
+#include "platform/graphics/FontLocator.h"
 
 #include <cstddef>
 #include <functional>
@@ -13,37 +14,33 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 // A family is looked for under its own name first, then under its substitutes in order
-// ("Arial Cyr" -> Arial -> Liberation Sans, "Crystal" -> Play). fontconfig always answers with
-// some font, so an answer counts only when its family is the one asked for. When neither the name
-// nor a substitute is installed, whatever fontconfig offers for the name is used and one warning
-// per family goes to the warning sink (standard error unless replaced).
+// ("Arial Cyr" -> Arial -> Liberation Sans, "Crystal" -> Play), each name through every locator in
+// turn. When neither the name nor a substitute is found, the fallback of the first locator that has
+// one is used, and one warning per family goes to the warning sink (standard error unless replaced).
 //
 // Liberation Sans has Arial's metrics and is used as it is. The windows' boxes for the display font
 // "Crystal" are hardly taller than its character height (33 pixels for -32), while an ordinary face
 // at that character height has a cell (ascent plus descent) about a sixth taller, and wider text.
 // So whatever stands in for "Crystal" is drawn with its cell at the character height asked for (-32
 // draws Play with a 32-pixel cell): every text, accents and tails included, fits those boxes.
-// fontconfig's configuration (FcConfig), declared by the name fontconfig gives it so its header stays
-// out of ours.
-struct _FcConfig; // NOLINT(bugprone-reserved-identifier)
-
 class TFontEngine {
 public:
-    struct TResolved {
-        std::string Family; // the family actually used
-        std::string File;
-        int Index = 0;
-        bool Bold = false;   // the face itself is bold (else boldness is synthesised)
-        bool Italic = false; // the face itself is italic or oblique
-        bool Exact = false;  // the family asked for, or one of its substitutes, was found
-        // A stand-in for a display font: a character height is drawn as the cell height.
-        bool CellAsCharacterHeight = false;
-    };
+    using TResolved = TResolvedFont;
 
+    // The program's engine, with the locators the build chose (MakeProgramFontLocators()).
     static TFontEngine& Instance();
+    // An engine of its own over the locators given, tried in order (tests compare locators so).
+    explicit TFontEngine(TFontLocators locators);
+    ~TFontEngine();
+    // Replaces the locators, forgetting every face and answer found so far; no face may be held
+    // across the call. A platform that knows its font folders only once it runs passes them so:
+    // UseLocators(MakeProgramFontLocators({folder})), before the first text is measured.
+    void UseLocators(TFontLocators locators);
 
+    // Throws std::runtime_error when no locator has any font to draw the family with.
     TResolved Resolve(const std::string& family, bool bold, bool italic);
     // The face for a font's name, height and style. Faces are kept for the fonts used most
     // recently, up to FaceCapacity of them; asking for one more releases the face used least
@@ -72,13 +69,11 @@ public:
     TFontEngine& operator=(const TFontEngine&) = delete;
 
 private:
-    TFontEngine();
-    ~TFontEngine();
-    bool Match(const std::string& family, bool bold, bool italic, TResolved& out);
+    bool FindExact(const std::string& family, bool bold, bool italic, TResolved& out);
+    bool FindFallback(const std::string& family, bool bold, bool italic, TResolved& out);
+    void Warn(const std::string& family, const TResolved& used);
 
-    // The program's own configuration of fontconfig, not the process-wide default one that other
-    // libraries in the process may share.
-    _FcConfig* FConfig = nullptr;
+    TFontLocators FLocators;
     TWarningSink FSink;
     std::set<std::string> FWarned;
     std::map<std::tuple<std::string, bool, bool>, TResolved> FResolved;

@@ -23,6 +23,15 @@ FT_Library Library() {
     return library;
 }
 
+// Opens a face of a file, or of bytes in memory when there are any; the face must be released with
+// FT_Done_Face. Returns FreeType's error.
+FT_Error OpenFace(const std::string& file, std::span<const std::uint8_t> data, int index, FT_Face* face) {
+    if (!data.empty()) {
+        return FT_New_Memory_Face(Library(), data.data(), static_cast<FT_Long>(data.size()), index, face);
+    }
+    return FT_New_Face(Library(), file.c_str(), index, face);
+}
+
 int RoundFromFontUnits(long value, double pixelsPerUnit) {
     return static_cast<int>(std::lround(static_cast<double>(value) * pixelsPerUnit));
 }
@@ -37,9 +46,10 @@ struct TFontFace::TFreeType {
 };
 
 TFontFace::TFontFace(const TSettings& settings) : FFt(std::make_unique<TFreeType>()), FSettings(settings) {
-    if (FT_New_Face(Library(), settings.File.c_str(), settings.Index, &FFt->Face) != 0) {
+    if (OpenFace(settings.File, settings.Data, settings.Index, &FFt->Face) != 0) {
         FFt->Face = nullptr;
-        throw std::runtime_error("cannot open font file \"" + settings.File + "\"");
+        throw std::runtime_error(settings.Data.empty() ? "cannot open font file \"" + settings.File + "\""
+                                                       : std::string("cannot open a packed font"));
     }
     FT_Face face = FFt->Face;
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
@@ -134,6 +144,18 @@ int TFontFace::TextWidth(std::string_view text) {
         width += Glyph(NextCodePoint(text)).Advance;
     }
     return width;
+}
+
+std::optional<TFaceInfo> ReadFaceInfo(const std::string& file, std::span<const std::uint8_t> data,
+                                      int index) {
+    FT_Face face = nullptr;
+    if (OpenFace(file, data, index, &face) != 0) return std::nullopt;
+    TFaceInfo info;
+    if (face->family_name != nullptr) info.Family = face->family_name;
+    info.Bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    info.Italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    FT_Done_Face(face);
+    return info;
 }
 
 char32_t NextCodePoint(std::string_view& text) {

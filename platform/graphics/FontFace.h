@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +31,9 @@ class TFontFace {
 public:
     struct TSettings {
         std::string File;
+        // The face's bytes when it is packed into the program (they must outlive the face); File
+        // is then not read.
+        std::span<const std::uint8_t> Data;
         int Index = 0;
         // The font's height as TFont gives it: negative for the em size, positive for the cell.
         int Height = -11;
@@ -36,7 +41,7 @@ public:
         bool SyntheticItalic = false;
     };
 
-    // Throws std::runtime_error when FreeType cannot open the file.
+    // Throws std::runtime_error when FreeType cannot open the file or the data.
     explicit TFontFace(const TSettings& settings);
     ~TFontFace();
     TFontFace(const TFontFace&) = delete;
@@ -81,6 +86,17 @@ private:
     std::unordered_map<char32_t, std::list<TCachedGlyph>::iterator> FGlyphs;
     std::size_t FCoverageBytes = 0;
 };
+
+// What a face says of itself: its family name, and whether it is bold and italic.
+struct TFaceInfo {
+    std::string Family;
+    bool Bold = false;
+    bool Italic = false;
+};
+// Reads the face at `index` of a file, or of data when data is not empty; nothing when FreeType
+// cannot read it (no such file, not a font).
+std::optional<TFaceInfo> ReadFaceInfo(const std::string& file, std::span<const std::uint8_t> data,
+                                      int index = 0);
 
 // Decodes one code point from the front of a UTF-8 text and removes it; malformed bytes give U+FFFD.
 char32_t NextCodePoint(std::string_view& text);

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -100,9 +101,6 @@ std::string ToUtf8(const std::string& text, const char* codeset) {
     return out;
 }
 
-// As many links as the system itself follows before it gives up (Linux's MAXSYMLINKS).
-constexpr int MaxLinkHops = 40;
-
 TFileKind KindOf(mode_t mode) {
     if (S_ISREG(mode)) return fkFile;
     if (S_ISDIR(mode)) return fkFolder;
@@ -123,20 +121,6 @@ public:
 private:
     int FFd;
 };
-
-// The target of one symbolic link; false when the name is no link (or cannot be read as one).
-bool ReadLink(const std::string& name, std::string& target) {
-    std::vector<char> buffer(256);
-    for (;;) {
-        const ssize_t length = ::readlink(name.c_str(), buffer.data(), buffer.size());
-        if (length < 0) return false;
-        if (static_cast<std::size_t>(length) < buffer.size()) {
-            target.assign(buffer.data(), static_cast<std::size_t>(length));
-            return true;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 std::string HomeFolder() {
     const char* home = std::getenv("HOME");
@@ -226,17 +210,6 @@ TFileKind FileKind(const std::string& path) {
     return errno == ENOENT ? fkNone : fkUnknown;
 }
 
-std::string ResolveFileLinks(const std::string& fileName) {
-    std::string path = fileName;
-    for (int hop = 0; hop <= MaxLinkHops; ++hop) {
-        std::string target;
-        if (!ReadLink(path, target) || target.empty()) return path;
-        if (target.front() != '/') target.insert(0, ExtractFilePath(path));
-        path = std::move(target);
-    }
-    return {};
-}
-
 bool ForceDirectories(const std::string& folder, unsigned mode) {
     if (folder.empty()) return false;
     if (FileKind(folder) == fkFolder) return true;
@@ -260,11 +233,16 @@ std::string UserDataHome() {
     return home + (home.back() == '/' ? "" : "/") + ".local/share";
 }
 
-TFileRead ReadFileBytes(const std::string& fileName, std::size_t maxBytes, std::string& bytes) {
+namespace {
+
+// Reads a regular file, at most maxBytes of it; a larger one fails, or with `head` gives its first
+// maxBytes as frPartial.
+TFileRead ReadRegularFile(const std::string& fileName, std::size_t maxBytes, bool head, std::string& bytes) {
     bytes.clear();
     struct stat info {};
     if (::stat(fileName.c_str(), &info) != 0) return errno == ENOENT ? frMissing : frFailed;
-    if (!S_ISREG(info.st_mode) || static_cast<std::size_t>(info.st_size) > maxBytes) return frFailed;
+    if (!S_ISREG(info.st_mode)) return frFailed;
+    if (!head && static_cast<std::size_t>(info.st_size) > maxBytes) return frFailed;
 
     // Non-blocking and without taking a terminal, in case the name now stands for something else.
     TReadDescriptor file(::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -273,20 +251,38 @@ TFileRead ReadFileBytes(const std::string& fileName, std::size_t maxBytes, std::
 
     // The file may grow while it is read: reading stops one byte past the limit.
     std::string text;
-    text.reserve(static_cast<std::size_t>(info.st_size));
+    text.reserve(std::min(static_cast<std::size_t>(info.st_size), maxBytes) + 1);
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
+        // One byte past the limit at most, to tell a file of exactly the limit from a larger one.
+        const std::size_t left = maxBytes - text.size();
+        const std::size_t wanted = left >= sizeof buffer ? sizeof buffer : left + 1;
+        const ssize_t got = ::read(file.Get(), buffer, wanted);
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
             return frFailed;
         }
         text.append(buffer, static_cast<std::size_t>(got));
-        if (text.size() > maxBytes) return frFailed;
+        if (text.size() > maxBytes) {
+            if (!head) return frFailed;
+            text.resize(maxBytes);
+            bytes = std::move(text);
+            return frPartial;
+        }
     }
     bytes = std::move(text);
     return frRead;
+}
+
+} // namespace
+
+TFileRead ReadFileBytes(const std::string& fileName, std::size_t maxBytes, std::string& bytes) {
+    return ReadRegularFile(fileName, maxBytes, false, bytes);
+}
+
+TFileRead ReadFileHead(const std::string& fileName, std::size_t maxBytes, std::string& bytes) {
+    return ReadRegularFile(fileName, maxBytes, true, bytes);
 }
 
 std::string IntToStr(int value) {

@@ -48,10 +48,7 @@ enum TFileKind : std::uint8_t {
 };
 TFileKind FileKind(const std::string& path);
 
-// The path a file name stands for once the symbolic links at its end are followed, each relative
-// link read from the folder it stands in; the name itself when it is no link. The result may name
-// nothing yet (a link to a file still to be made). Empty when the links do not end (a loop).
-std::string ResolveFileLinks(const std::string& fileName);
+// The symbolic links at a file name's end are followed by ResolveFileLinks (SaveFile.h).
 
 // Makes a folder and every missing folder above it, new ones with the given permission bits (less
 // the umask); true when the folder exists afterwards.
@@ -65,6 +62,7 @@ enum TFileRead : std::uint8_t {
     frRead,    // the bytes were read whole
     frMissing, // there is no such file
     frFailed,  // something stands there that could not be read whole (see ReadFileBytes)
+    frPartial, // a regular file larger than asked for: its first bytes were read (ReadFileHead)
 };
 
 // Reads a regular file whole into `bytes`, at most maxBytes of it. A folder, a pipe, a device or a
@@ -72,6 +70,10 @@ enum TFileRead : std::uint8_t {
 // maxBytes is not read; both count as failures, as do missing permission and read errors.
 // `bytes` is left empty unless the file was read.
 TFileRead ReadFileBytes(const std::string& fileName, std::size_t maxBytes, std::string& bytes);
+
+// ReadFileBytes, except that a regular file larger than maxBytes is read up to maxBytes (and no
+// further, however large it is): frPartial, with those first bytes in `bytes`.
+TFileRead ReadFileHead(const std::string& fileName, std::size_t maxBytes, std::string& bytes);
 
 // Decimal text of an integer: "-12", "0", "150".
 std::string IntToStr(int value);

@@ -2,44 +2,16 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Control.h"
+#include "platform/ui/TerminationSignals.h"
 #include "platform/ui/Timer.h"
-
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 
 TApplication* Application = nullptr;
 
 namespace {
-volatile std::sig_atomic_t GTerminationRequested = 0;
-
-extern "C" void OnTerminationSignal(int signal);
-
-// A display library that handles SIGTERM itself (SDL turns it into its quit event) sleeps in its
-// wait for events until something it knows of happens: our flag alone would be seen only after the
-// next event. Passing the request on as SIGTERM wakes it. Only a handler of its own is asked, so
-// this never ends the process (after the library has gone SIGTERM is ours or the default again).
-void WakeDisplayLibrary(int signal) {
-    if (signal == SIGTERM) return;
-    struct sigaction term {};
-    if (sigaction(SIGTERM, nullptr, &term) != 0 || (term.sa_flags & SA_SIGINFO) != 0) return;
-    const bool theirs =
-        term.sa_handler != SIG_DFL && term.sa_handler != SIG_IGN && term.sa_handler != OnTerminationSignal;
-    if (theirs) kill(getpid(), SIGTERM);
-}
-
-extern "C" void OnTerminationSignal(int signal) {
-    const int savedErrno = errno;
-    GTerminationRequested = 1;
-    WakeDisplayLibrary(signal);
-    errno = savedErrno;
-}
-
 TShiftState ButtonBit(TMouseButton button) {
     switch (button) {
     case mbLeft:
@@ -69,8 +41,10 @@ TApplication::TApplication(std::unique_ptr<TBackend> backend)
     : TComponent(nullptr), FBackend(std::move(backend)) {
     assert(Application == nullptr && "one application at a time");
     Application = this;
-    GTerminationRequested = 0;
+    // A request left from an application before this one is not this one's.
+    TakeTerminationRequest();
     InstallTerminationHandlers();
+    FBackend->SetWakeHandle(TerminationWakeHandle());
     SetScreenLogPixels(FBackend->PixelsPerInch());
 }
 
@@ -78,30 +52,9 @@ TApplication::~TApplication() {
     // The forms go first, while the application and its backend still serve them.
     BeforeDestruction();
     Application = nullptr;
-    // A backend may put the default actions back as it goes (SDL does); the rest of the exit is
-    // not to be cut short by another signal either.
+    // The handlers stay: the rest of the exit is not to be cut short by another signal either.
     FBackend.reset();
-    InstallTerminationHandlers();
     SetScreenLogPixels(DesignPixelsPerInch);
-}
-
-void TApplication::InstallTerminationHandlers() {
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-        struct sigaction current {};
-        if (sigaction(sig, nullptr, &current) != 0) continue;
-        // Someone else's handler stays, and so does an inherited "ignore" (nohup, a background job).
-        if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
-        struct sigaction action {};
-        action.sa_handler = OnTerminationSignal;
-        // The three of them wait for each other, and an interrupted file operation of the orderly
-        // exit (the results' save) resumes instead of failing.
-        sigemptyset(&action.sa_mask);
-        for (int other : {SIGTERM, SIGINT, SIGHUP}) {
-            sigaddset(&action.sa_mask, other);
-        }
-        action.sa_flags = SA_RESTART;
-        sigaction(sig, &action, nullptr);
-    }
 }
 
 void TApplication::SetIcon(const TBitmap* icon) {
@@ -131,7 +84,7 @@ void TApplication::HandleMessage() {
 
 void TApplication::ProcessBatch(bool wait) {
     TBackendEvent event;
-    if (GTerminationRequested != 0) Terminate();
+    if (TakeTerminationRequest()) Terminate();
     if (wait && !FTerminated) {
         std::optional<TClock::TTime> due = NextTimerDue();
         if (!due || *due > Clock().Now()) {
@@ -142,7 +95,7 @@ void TApplication::ProcessBatch(bool wait) {
     for (int i = 0; i < 256 && FBackend->PollEvent(event); ++i) {
         DispatchEvent(event);
     }
-    if (GTerminationRequested != 0) Terminate();
+    if (TakeTerminationRequest()) Terminate();
     FireTimers();
     PaintAndPresent();
 }

@@ -101,10 +101,6 @@ public:
     // Handles one window event as the loop does; for the backends' callers and the test kit.
     void DispatchEvent(const TBackendEvent& event);
 
-    // Installs handlers of SIGTERM, SIGINT and SIGHUP that end the program in order (without the
-    // close query) where no other handler is installed.
-    static void InstallTerminationHandlers();
-
 protected:
     void Notification(TComponent* component, TOperation operation) override;
 

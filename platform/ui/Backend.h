@@ -85,6 +85,10 @@ public:
     virtual bool WaitEvent(TBackendEvent& event, std::optional<TClock::TTime> deadline) = 0;
     // The next event if one is pending, without waiting.
     virtual bool PollEvent(TBackendEvent& event) = 0;
+    // A handle (a file descriptor) that becomes readable when the program is asked to end: WaitEvent
+    // then answers false at once, wherever it sleeps (-1: none). A backend without real waits
+    // ignores it.
+    virtual void SetWakeHandle(int /*handle*/) {}
 
     // The part of the primary screen a maximized window covers.
     virtual TRect WorkArea() = 0;

@@ -4,16 +4,18 @@
 # each other and to the icon, icons of the right pixel sizes drawn from the committed SVG, and an
 # uninstall that leaves the staging folder as it found it.
 # Usage: InstallTest.sh <cmake> <build dir> <built program> <project version> <source dir>
+#        [font licence file names...]  (a build that packs fonts installs their licences too)
 # Needs desktop-file-utils, appstream, ImageMagick, librsvg2-bin and python3 (tools/deps.sh test).
 set -euo pipefail
 cmake=$1 build=$2 program=$3 version=$4 source=$5
+font_licences=("${@:6}")
 app_id=io.github.brumziki.Brumziki
 sizes=(16 32 48 64 128 256)
 source "$(dirname "$0")/../kit/checks.sh"
 need desktop-file-validate appstreamcli identify compare rsvg-convert python3
 
 expected_files() { # prefix
-    local size
+    local size name
     {
         echo "$1/bin/brumziki"
         echo "$1/share/man/man6/brumziki.6"
@@ -22,6 +24,9 @@ expected_files() { # prefix
         echo "$1/share/icons/hicolor/scalable/apps/$app_id.svg"
         for size in "${sizes[@]}"; do
             echo "$1/share/icons/hicolor/${size}x$size/apps/$app_id.png"
+        done
+        for name in "${font_licences[@]}"; do
+            echo "$1/share/doc/brumziki/$name"
         done
     } | LC_ALL=C sort
 }

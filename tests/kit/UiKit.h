@@ -1,7 +1,7 @@
 // TUiKit: runs real forms on the headless backend and drives them with scripted input.
 #pragma once
 
-#include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/ui/Application.h"
 
 #include <chrono>

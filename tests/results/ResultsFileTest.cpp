@@ -103,13 +103,13 @@ TEST(ResultsFileTest, EveryShapeOfTheFileIsLoadedAndSavedWithoutLosingALineThatW
              WriteBytes(f.File("Scores.tbl"), CrLf(LinesOfSize(MaxResultsFileSize)));
          },
          LinesOfSize(MaxResultsFileSize), true, false},
+        // Read up to the limit in whole lines: both, the second ending at its CR (its LF lies past
+        // the limit); with the result's line it would be too large to write.
         {"larger than 1 MiB",
          [](const TTempFolder& f) {
              WriteBytes(f.File("Scores.tbl"), CrLf(LinesOfSize(MaxResultsFileSize + 1)));
          },
-         {},
-         true,
-         true},
+         LinesOfSize(MaxResultsFileSize + 1), true, false},
         {"a folder",
          [](const TTempFolder& f) {
              fs::create_directory(f.File("Scores.tbl"));
@@ -496,7 +496,7 @@ TEST(ResultsPlaceTest, AWritableProgramFolderKeepsTheResultsBesideTheProgram) {
 
     TResultsTable table;
     table.LoadResults();
-    EXPECT_EQ(table.SaveFile(), "Scores.tbl");
+    EXPECT_EQ(table.SaveFile(), (fs::canonical(program.Path()) / "Scores.tbl").string());
     table.EnterResult(Line(87, "A"));
     ASSERT_TRUE(table.SaveResults());
     EXPECT_EQ(ReadBytes(program.File("Scores.tbl")), CrLf({Line(87, "A")}));

@@ -186,6 +186,10 @@ TEST(ResultsMergeTest, CopiesSavingAtTheSameMomentLoseNoResult) {
     one.join();
     two.join();
     EXPECT_EQ(failed, 0);
+    // A save that found the other's lock kept its result pending; the next start takes it in.
+    TResultsTable next;
+    next.LoadResults(name);
+    EXPECT_FALSE(PendingFilesExist(name));
     Lines best;
     for (int score = 9 + 2 * PerCopy; static_cast<int>(best.size()) < MaxResults; --score) {
         best.push_back(Line(score, "COPY" + std::to_string(10 + (score - 10) % 2)));
@@ -221,9 +225,9 @@ TEST(ResultsMergeTest, AReadOnlyFileIsNotReplaced) {
     }));
 }
 
-// Another writer keeps the lock past the save's patience: the save fails and writes nothing; the
-// next one, with the lock free, writes.
-TEST(ResultsMergeTest, ASaveThatFindsTheLockHeldTooLongIsTriedAgain) {
+// Another writer holds the lock: the save does not wait, writes its result to a pending file of its
+// own beside the file and succeeds; the next save with the lock free takes it in and removes it.
+TEST(ResultsMergeTest, ASaveThatFindsTheLockHeldKeepsItsResultPending) {
     const TScopedLocale locale("C");
     TTempFolder folder;
     const std::string name = folder.File("Scores.tbl");
@@ -231,13 +235,18 @@ TEST(ResultsMergeTest, ASaveThatFindsTheLockHeldTooLongIsTriedAgain) {
     table.LoadResults(name);
     table.EnterResult(Line(120, "NEW"));
     {
-        const TFileLock held(name, std::chrono::milliseconds(0));
+        const TSaveLock held(name);
         ASSERT_TRUE(held.Acquired());
-        EXPECT_FALSE(table.SaveResults());
+        EXPECT_TRUE(table.SaveResults());
         EXPECT_FALSE(std::filesystem::exists(name));
+        EXPECT_TRUE(PendingFilesExist(name));
+        EXPECT_EQ(LinesOf(table), Lines{Line(120, "NEW")}) << "the table shows it meanwhile";
     }
     EXPECT_TRUE(table.SaveResults());
     EXPECT_EQ(ReadBytes(name), CrLf({Line(120, "NEW")}));
+    EXPECT_FALSE(PendingFilesExist(name));
+    EXPECT_EQ(LinesOf(table), Lines{Line(120, "NEW")});
+    EXPECT_EQ(table.ResultRank(), 0);
 }
 
 } // namespace

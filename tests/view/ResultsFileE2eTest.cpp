@@ -119,9 +119,11 @@ const TFileShape FileShapes[] = {
     // Readable, but with the result's line it would be a file the next start refuses: never written.
     {"ExactlyOneMiB", [](const TTempFolder& p) { WriteTable(p, CrLf(LinesOfSize(MaxResultsFileSize))); },
      LinesOfSize(MaxResultsFileSize), kBeside, false, 0, false},
+    // Read up to the limit in whole lines: both, the second ending at its CR (its LF lies past the
+    // limit); with the result's line it would be too large to write.
     {"LargerThanOneMiB",
      [](const TTempFolder& p) { WriteTable(p, CrLf(LinesOfSize(MaxResultsFileSize + 1))); },
-     {}},
+     LinesOfSize(MaxResultsFileSize + 1), kBeside, false, 0, false},
     {"AFolder",
      [](const TTempFolder& p) {
          fs::create_directory(p.File("Scores.tbl"));

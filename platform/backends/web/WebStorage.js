@@ -1,8 +1,11 @@
 // The browser's results: the files of the program's folder (/brumziki, its current folder) are kept
-// in IndexedDB, one record a file. They are read before the program starts. A save takes the Web
-// Lock that every tab of the game shares, reads the records again (another tab may have saved), lets
-// the program read, merge and write under it, then writes the records that changed and lets the lock
-// go. A browser that refuses storage (private windows may) is said so once, and the game plays on.
+// in IndexedDB, one record a file. They are read before the program starts. A save tries the Web
+// Lock that every tab of the game shares, once; holding it, it reads the records again (another tab
+// may have saved), lets the program read, merge and write, then writes the records that changed and
+// lets the lock go. A save that found the lock taken writes a pending file of its own instead, and
+// only files that changed since they were last read or written are stored: that new file, never the
+// folder's older copy of the table over another tab's newer one. A browser that refuses storage
+// (private windows may) is said so once, and the game plays on.
 mergeInto(LibraryManager.library, {
   $BrumStorage__postset: 'addOnPreRun(function() { BrumStorage.open(); });',
   $BrumStorage: {
@@ -98,10 +101,10 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // Takes the lock of the results (waiting at most `milliseconds` for another tab's save) and reads
-  // the records again; answers whether the program may read, merge and write now.
+  // Tries the lock of the results once; when it is had, reads the records again. Answers whether
+  // the program may read, merge and write now (also when there is no storage or no lock to take).
   brum_storage_lock__deps: ['$BrumStorage'],
-  brum_storage_lock: function(milliseconds) {
+  brum_storage_lock: function() {
     return Asyncify.handleSleep(function(wakeUp) {
       if (!BrumStorage.db) {
         wakeUp(1);
@@ -114,9 +117,11 @@ mergeInto(LibraryManager.library, {
         reload();
         return;
       }
-      var options = {mode: 'exclusive'};
-      if (typeof AbortSignal.timeout === 'function') options.signal = AbortSignal.timeout(milliseconds);
-      navigator.locks.request(BrumStorage.lockName, options, function() {
+      navigator.locks.request(BrumStorage.lockName, {ifAvailable: true}, function(lock) {
+        if (!lock) {
+          wakeUp(0);
+          return;
+        }
         return new Promise(function(release) {
           BrumStorage.release = release;
           reload();

@@ -5,6 +5,7 @@
 # message box), and a session without a message bus (no bus daemon is left running afterwards).
 set -euo pipefail
 app=$(realpath "$1")
+fonts=${2:-installed} # installed: found through fontconfig; packed: packed into the program
 source "$(dirname "$0")/../../view/gui/common.sh"
 
 # Processes started by this test's programs: they inherit this mark in their environment.
@@ -58,28 +59,31 @@ expect "grep -qF '\"127.0.0.1:77\"' '$work/app.err' && ! grep -q 'neither DISPLA
 echo "display that does not answer: done"
 
 # --- No font at all (fontconfig given a configuration without font folders): the error output and
-# a message box, titled as the game, say why; Enter closes the box and the program ends.
-cat >"$work/fonts.conf" <<CONF
+# a message box, titled as the game, say why; Enter closes the box and the program ends. A program
+# that packs its fonts always has them.
+if [ "$fonts" = installed ]; then
+    cat >"$work/fonts.conf" <<CONF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig><cachedir>$work/fontcache</cachedir></fontconfig>
 CONF
-mkdir -p "$work/run"
-cp "$app" "$work/run/brumziki"
-(cd "$work/run" && FONTCONFIG_FILE="$work/fonts.conf" exec ./brumziki >"$work/app.out" 2>"$work/app.err") &
-apppid=$!
-# The box has no window class and a title xdotool cannot match: the server's list of windows.
-box_shown() {
-    box=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) "Брумзики": .*/\1/p' | head -1)
-    [ -n "$box" ] || program_gone
-}
-wait_until box_shown || true
-[ -n "$box" ] || fail "no message box appeared for a start without fonts"
-expect "grep -q 'font' '$work/app.err'" "the error output does not say what is missing: $(cat "$work/app.err")"
-xdotool windowfocus --sync "$box" key Return
-wait_for_exit "after its message box was closed"
-expect "[ $app_status -eq 1 ]" "a start without fonts ended with status $app_status"
-echo "no font: done"
+    mkdir -p "$work/run"
+    cp "$app" "$work/run/brumziki"
+    (cd "$work/run" && FONTCONFIG_FILE="$work/fonts.conf" exec ./brumziki >"$work/app.out" 2>"$work/app.err") &
+    apppid=$!
+    # The box has no window class and a title xdotool cannot match: the server's list of windows.
+    box_shown() {
+        box=$(xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) "Брумзики": .*/\1/p' | head -1)
+        [ -n "$box" ] || program_gone
+    }
+    wait_until box_shown || true
+    [ -n "$box" ] || fail "no message box appeared for a start without fonts"
+    expect "grep -q 'font' '$work/app.err'" "the error output does not say what is missing: $(cat "$work/app.err")"
+    xdotool windowfocus --sync "$box" key Return
+    wait_for_exit "after its message box was closed"
+    expect "[ $app_status -eq 1 ]" "a start without fonts ended with status $app_status"
+    echo "no font: done"
+fi
 
 [ "$failures" -eq 0 ] || fail "$failures check(s) failed"
 echo "starts passed"

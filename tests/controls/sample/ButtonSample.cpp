@@ -4,8 +4,8 @@
 // Usage: brum_button_sample [--headless DIR] (headless: writes the four looks as BMP files to DIR).
 #include "assets/Assets.h"
 #include "controls/Orvcool.h"
-#include "platform/backends/HeadlessBackend.h"
-#include "platform/backends/SdlBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Image.h"

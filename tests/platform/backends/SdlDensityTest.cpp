@@ -1,5 +1,5 @@
 // The SDL backend's reading of the desktop's density from the X resource database's text.
-#include "platform/backends/SdlBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The SDL backend's key codes: every key press reaches the form with a code, the familiar keys with
 // their customary ones. Scancodes are the keys' USB usage numbers, which SDL's scancodes are.
-#include "platform/backends/SdlBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-// Fonts: family lookup and substitution on a machine with Liberation, Play and DejaVu installed,
-// heights and sizes, and the measurement and drawing of Cyrillic text.
+// Fonts: family lookup and substitution on a machine with Liberation, Play and DejaVu installed (or
+// with the fonts packed into the program), heights and sizes, and the measurement and drawing of
+// Cyrillic text.
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/FontEngine.h"
@@ -24,6 +25,15 @@ protected:
     std::vector<std::string> Warnings;
 };
 
+// A face found, whether in a file or packed into the program.
+bool HasFace(const TFontEngine::TResolved& r) {
+    return !r.File.empty() || !r.Data.empty();
+}
+
+bool SameFace(const TFontEngine::TResolved& a, const TFontEngine::TResolved& b) {
+    return a.File == b.File && a.Data.data() == b.Data.data() && a.Index == b.Index;
+}
+
 TFont MakeFont(const std::string& name, int height, TFontStyles style = {}) {
     TFont f;
     f.SetName(name);
@@ -45,14 +55,16 @@ TEST_F(FontLookup, FamiliesAndTheirSubstitutes) {
         {"Arial", "Liberation Sans"},
         {"Crystal", "Play"},
         {"Play", "Play"},
+#if BRUM_FONTCONFIG
         {"DejaVu Sans", "DejaVu Sans"},
+#endif
         {"Liberation Sans", "Liberation Sans"},
     };
     for (const Case& c : cases) {
         const TFontEngine::TResolved r = TFontEngine::Instance().Resolve(c.Asked, false, false);
         EXPECT_EQ(r.Family, c.Used) << c.Asked;
         EXPECT_TRUE(r.Exact) << c.Asked;
-        EXPECT_FALSE(r.File.empty());
+        EXPECT_TRUE(HasFace(r)) << c.Asked;
     }
     EXPECT_TRUE(Warnings.empty());
 }
@@ -65,8 +77,8 @@ TEST_F(FontLookup, BoldAndItalicUseTheRealFacesWhereTheFamilyHasThem) {
     EXPECT_TRUE(bold.Bold);
     EXPECT_FALSE(bold.Italic);
     EXPECT_TRUE(boldItalic.Bold && boldItalic.Italic);
-    EXPECT_NE(regular.File, bold.File);
-    EXPECT_NE(bold.File, boldItalic.File);
+    EXPECT_FALSE(SameFace(regular, bold));
+    EXPECT_FALSE(SameFace(bold, boldItalic));
     // Play has a bold face but no italic one: italic is then synthesised from the upright face.
     const auto playBold = engine.Resolve("Crystal", true, false);
     EXPECT_EQ(playBold.Family, "Play");
@@ -79,7 +91,7 @@ TEST_F(FontLookup, AMissingFamilyFallsBackWithOneMessage) {
     const auto r = engine.Resolve("Brum Missing Family", false, false);
     EXPECT_FALSE(r.Exact);
     EXPECT_FALSE(r.Family.empty());
-    EXPECT_FALSE(r.File.empty());
+    EXPECT_TRUE(HasFace(r));
     (void)engine.Resolve("Brum Missing Family", true, false);
     TBitmap b(50, 20, pf16bit);
     b.Canvas().Font = MakeFont("Brum Missing Family", -12);

@@ -1,5 +1,6 @@
 // Tests of the file helpers: what stands at a name, links, reading without blocking, saving in
 // place of every kind of thing, the "can be saved" check, folders and the user's data folder.
+#include "platform/system/SaveFile.h"
 #include "platform/system/StringList.h"
 #include "platform/system/SysUtils.h"
 
@@ -346,15 +347,14 @@ TEST(FileSystemTest, ASaveRemovesOnlyStaleTemporaryFilesOfItsOwnKind) {
     }
 }
 
-// A child process that tries to take the lock of a file, waiting at most `wait`; its exit status
-// says whether it got it.
-pid_t TakeLockInAnotherProcess(const std::string& name, std::chrono::milliseconds wait) {
+// A child process that tries the lock of a file once; its exit status says whether it got it.
+pid_t TakeLockInAnotherProcess(const std::string& name) {
     const pid_t child = ::fork();
     if (child == 0) {
         // Without the parent's descriptors: one of them holds the parent's lock, which would then
         // outlive the parent's letting go.
         ::close_range(3, ~0U, 0);
-        const TFileLock lock(name, wait);
+        const TSaveLock lock(name);
         ::_exit(lock.Acquired() ? 0 : 1);
     }
     return child;
@@ -366,32 +366,27 @@ bool GotTheLock(pid_t child) {
            WEXITSTATUS(status) == 0;
 }
 
-// One writer at a time holds the lock of a file, in one process as in two; a writer that waits gets
-// it once the holder lets go; the lock file stays beside the file a link leads to; a lock file that
-// is no file gives no lock.
+// One writer at a time holds the lock of a file, in one process as in two; nobody waits for it: a
+// writer that finds it held is told so at once; once the holder lets go, it is free; the lock file
+// stays beside the file a link leads to.
 TEST(FileSystemTest, TheLockOfAFileIsHeldByOneWriterAtATime) {
     TTempFolder folder;
     fs::create_directory(folder.File("elsewhere"));
     fs::create_symlink("elsewhere/real.tbl", folder.File("Scores.tbl"));
     const std::string name = folder.File("Scores.tbl");
     EXPECT_EQ(SaveLockFileName(name), folder.File("elsewhere/real.tbl.lock"));
-    pid_t waiting = -1;
     {
-        const TFileLock first(name, std::chrono::milliseconds(0));
+        const TSaveLock first(name);
         ASSERT_TRUE(first.Acquired());
+        EXPECT_FALSE(first.OnFolder());
         EXPECT_TRUE(fs::is_regular_file(folder.File("elsewhere/real.tbl.lock")));
-        const TFileLock second(folder.File("elsewhere/real.tbl"), std::chrono::milliseconds(20));
-        EXPECT_FALSE(second.Acquired()) << "the same file, named without the link";
-        EXPECT_FALSE(GotTheLock(TakeLockInAnotherProcess(name, std::chrono::milliseconds(20))));
-        waiting = TakeLockInAnotherProcess(name, std::chrono::seconds(60));
+        const TSaveLock second(folder.File("elsewhere/real.tbl"));
+        EXPECT_TRUE(second.Busy()) << "the same file, named without the link";
+        EXPECT_FALSE(GotTheLock(TakeLockInAnotherProcess(name)));
     }
-    EXPECT_TRUE(GotTheLock(waiting)) << "the waiting process did not get the lock let go";
-    const TFileLock again(name, std::chrono::milliseconds(0));
-    EXPECT_TRUE(again.Acquired()) << "a lock let go is free";
-
-    fs::create_directory(folder.File("Busy.tbl.lock"));
-    const TFileLock blocked(folder.File("Busy.tbl"), std::chrono::milliseconds(0));
-    EXPECT_FALSE(blocked.Acquired());
+    EXPECT_TRUE(GotTheLock(TakeLockInAnotherProcess(name))) << "a lock let go is free";
+    const TSaveLock again(name);
+    EXPECT_TRUE(again.Acquired());
 }
 
 TEST(FileSystemTest, FoldersAreMadeWithEveryMissingFolderAbove) {
@@ -431,3 +426,38 @@ TEST(FileSystemTest, TheUsersDataFolderFollowsTheXdgRules) {
 }
 
 } // namespace
+
+// Pending files: each write is a new file of this copy beside the file the name stands for, never
+// written again; they are listed oldest first, and what is no pending file (a link, a pending file's
+// own temporary file) is neither listed nor removed.
+TEST(FileSystemTest, PendingFilesAreWrittenOnceListedOldestFirstAndRemoved) {
+    TTempFolder folder;
+    const std::string name = folder.File("Scores.tbl");
+    EXPECT_EQ(SavePendingFilePrefix(name), name + ".pending-");
+    EXPECT_FALSE(PendingFilesExist(name));
+    const std::string first = WritePendingFile(name, "first");
+    const std::string second = WritePendingFile(name, "second");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.rfind(SavePendingFilePrefix(name), 0), 0u);
+    // The first is made the newer: the order is the files' age, not their names.
+    const auto now = fs::file_time_type::clock::now();
+    fs::last_write_time(first, now);
+    fs::last_write_time(second, now - std::chrono::hours(1));
+    fs::create_symlink(folder.File("elsewhere"), SavePendingFilePrefix(name) + "link");
+    WriteBytes(SavePendingFilePrefix(name) + "x-1.tmpABCDEF", "half-written");
+    const std::vector<TPendingFile> pending = ReadPendingFiles(name, 1024);
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].Name, second);
+    EXPECT_EQ(pending[0].Bytes, "second");
+    EXPECT_EQ(pending[1].Name, first);
+    EXPECT_EQ(pending[1].Bytes, "first");
+    RemovePendingFile(first);
+    RemovePendingFile(second);
+    EXPECT_FALSE(PendingFilesExist(name));
+    EXPECT_TRUE(fs::is_symlink(SavePendingFilePrefix(name) + "link"));
+    TSaveFailure failure;
+    EXPECT_TRUE(WritePendingFile(folder.File("gone/Scores.tbl"), "x", &failure).empty());
+    EXPECT_EQ(failure.Reason, "No such file or directory");
+}

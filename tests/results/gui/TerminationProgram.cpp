@@ -3,13 +3,14 @@
 // It leaves marker files in the current folder ("ready", "dialog-ended", "exiting", "app-gone")
 // and, at the two points of its exit where a second signal must change nothing, waits for the
 // test's "go-on" and "go-on-2" before it goes further.
-#include "platform/backends/SdlBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Timer.h"
 #include "results/ResultLine.h"
 #include "results/ResultsTable.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,6 +18,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 void Mark(const char* name) {
@@ -37,7 +40,20 @@ int main(int argc, char** argv) {
         {
             // Made before the application: its forms' destroy handlers run when it goes.
             TResultsTable table;
-            TApplication app(MakeSdlBackend());
+            auto backend = MakeSdlBackend();
+            // The application alone handles the termination signals: the display library installed
+            // no handler of its own.
+            for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+                struct sigaction action {};
+                sigaction(signal, nullptr, &action);
+                if (action.sa_handler != SIG_DFL) {
+                    std::fprintf(stderr,
+                                 "brum_results_termination: signal %d has a handler before the application\n",
+                                 signal);
+                    return 3;
+                }
+            }
+            TApplication app(std::move(backend));
             table.LoadResults();
             table.EnterResult(ComposeResultLine(87, 100, "SIGNAL", TDate{2024, 2, 5}));
 
@@ -52,7 +68,7 @@ int main(int argc, char** argv) {
             main->OnDestroy = [&table](TObject*) {
                 Mark("exiting");
                 AwaitTest("go-on");
-                table.SaveResults();
+                if (!table.SaveResults()) Mark("not saved");
             };
             // Once the loop runs (and, in modal mode, once the dialog's own loop runs) the program
             // is ready, and then waits with no timer running: only the signal can wake it.

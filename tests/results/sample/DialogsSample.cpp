@@ -2,8 +2,8 @@
 // with the third one just entered, for looking at them.
 // Usage: brum_dialogs_sample [--headless DIR] (headless: writes the dialogs as BMP files to DIR;
 // otherwise a small window opens them: H the hall of fame, N the name dialog, Escape ends).
-#include "platform/backends/HeadlessBackend.h"
-#include "platform/backends/SdlBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/Form.h"

@@ -3,7 +3,8 @@
 # outside (any client may): the program's next request naming it fails, the error is reported once
 # on the error output, and the program goes on: it asks its close question, draws, and ends with
 # status 0 by Escape and Enter. With every connection but the first held back (as a busy server
-# reads it late), the program still names no window it has destroyed. A lost display ends it.
+# reads it late), the program still names no window it has destroyed. A modal dialog destroyed
+# from outside while it shows ends as its Cancel would. A lost display ends it.
 # Usage: XErrorGuiTest.sh <sample program> <held-connection library>
 set -euo pipefail
 app=$(realpath "$1")
@@ -55,6 +56,17 @@ errors=$(grep 'X error' app.err || true)
 echo "$errors"
 grep -q "X error, going on: BadWindow" <<<"$errors" || fail "no BadWindow error was reported"
 [ "$(sort <<<"$errors" | uniq -d)" = "" ] || fail "an X error was reported more than once"
+
+# --- A modal dialog's window destroyed from outside while it shows: its loop ends as its Cancel
+# would, and the main window takes keys again.
+start_app
+xdotool mousemove --window "$main" 153 45 click 1
+wait_windows 2
+destroy_window "$(windows | grep -vx "$main" | head -1)"
+wait_windows 1
+end_with_escape_enter
+grep -q '^dialog-closed:2:' sample-log.txt ||
+    fail "the dialog destroyed from outside did not end as Cancel: $(grep '^dialog-closed' sample-log.txt)"
 
 # --- The second connection held back: SDL 2.26 sends its wake-up messages there, addressed to the
 # newest window, while the program destroys its windows on the first at exit. A dialog shown and

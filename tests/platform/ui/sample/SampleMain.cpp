@@ -3,7 +3,7 @@
 // brum_ui_sample [--window-class NAME] [--first-frame | --timer MS TICKS].
 // On exit it writes "sample-log.txt" in the current folder: the clock's seconds, the edit box's
 // text and the log.
-#include "platform/backends/SdlBackend.h"
+#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/forms/FormReader.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Timer.h"

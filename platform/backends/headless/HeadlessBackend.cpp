@@ -1,5 +1,5 @@
 // The headless backend: windows as records, virtual time, and the scripted input of the tests.
-#include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
