@@ -17,6 +17,8 @@ void brum_storage_unlock();
 
 TSaveLock::TSaveLock(const std::string&) {
     FAcquired = brum_storage_lock() != 0;
+    // The page holds the lock itself; the handle only records that this save took it.
+    FHandle = FAcquired ? 1 : -1;
 }
 
 TSaveLock::~TSaveLock() {
