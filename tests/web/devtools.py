@@ -133,6 +133,11 @@ class Page:
     def call(self, method, params=None, timeout=60):
         return self.browser.call(method, params, self.session, timeout)
 
+    def before_scripts(self, source):
+        """Runs `source` in every document of the page before its own scripts (to take away what a
+        browser may lack or refuse)."""
+        self.call("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+
     def navigate(self, url):
         self.call("Page.navigate", {"url": url})
 

@@ -14,6 +14,8 @@ SITE is the built site (build-web/site); it is served from a local port for the 
             fit, the name typed through the page's text box (the one a phone's keyboard types into),
             and a tap on a piece selects its group
   two-tabs  two tabs each play a game to its last move, then both end at once: both results kept
+  refusals  a browser refusing storage (as a private window may): the page says once that results
+            will not be kept and the game plays; a browser without WebAssembly: the page says so
 
 Every scenario fails when the page logs an error. The board is read with the screen player of the
 desktop tests (tests/kit/screen_player.py) from the canvas' pixels, and the page's list of windows
@@ -114,8 +116,10 @@ class CanvasScreen(sp.Screen):
 class Game:
     """One tab of the game, and what the test knows of its screen."""
 
-    def __init__(self, browser, url, width, height, ratio=1.0, mobile=False, touch=False):
+    def __init__(self, browser, url, width, height, ratio=1.0, mobile=False, touch=False, before=None):
         self.page = browser.new_page(width, height, ratio, mobile, touch)
+        if before:
+            self.page.before_scripts(before)
         self.ratio = ratio
         self.density = round(ratio)
         self.touch = touch
@@ -399,10 +403,35 @@ def two_tabs(browser, url, shots):
         game.page.close()
 
 
+def refusals(browser, url, shots):
+    refuse = ("Object.defineProperty(window, 'indexedDB', {get() {"
+              " throw new DOMException('The user denied permission to access the database.', 'SecurityError'); }});")
+    game = Game(browser, url, *VIEWPORT, 1.0, before=refuse)
+    game.page.wait_for("document.getElementById('notice').style.display === 'block'", 30,
+                       "the notice that results will not be kept")
+    notice = game.page.evaluate("document.getElementById('notice').textContent")
+    check("не сохранятся" in notice, f"the notice says: {notice}")
+    game.shot(shots, "no-storage.png")
+    game.enter_name("гость")
+    board = start_game(game)
+    check(board, "no game without storage")
+    select_and_remove(game)
+    game.no_errors("no storage")
+    game.page.close()
+
+    page = browser.new_page(*VIEWPORT, 1.0)
+    page.before_scripts("delete window.WebAssembly;")
+    page.navigate(url)
+    text = page.wait_for("document.body && document.body.classList.contains('ended') &&"
+                         " document.getElementById('message').textContent", 30, "the page's message")
+    check("WebAssembly" in text and "браузер" in text, f"without WebAssembly the page says: {text}")
+    page.close()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("site")
-    parser.add_argument("scenario", choices=["play", "ratio2", "phone", "two-tabs"])
+    parser.add_argument("scenario", choices=["play", "ratio2", "phone", "two-tabs", "refusals"])
     parser.add_argument("--shots", help="a folder for screenshots of the page")
     args = parser.parse_args()
     if args.shots:
@@ -416,8 +445,10 @@ def main():
             whole_game(browser, url, 2.0, "маша", args.shots)
         elif args.scenario == "phone":
             phone(browser, url, args.shots)
-        else:
+        elif args.scenario == "two-tabs":
             two_tabs(browser, url, args.shots)
+        else:
+            refusals(browser, url, args.shots)
     except (Failure, devtools.DevToolsError, sp.PlayerError) as exc:
         print(f"web {args.scenario}: {exc}", file=sys.stderr)
         if args.shots and CanvasScreen.page is not None:
