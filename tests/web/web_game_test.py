@@ -14,6 +14,7 @@ SITE is the built site (build-web/site); it is served from a local port for the 
             fit, the name typed through the page's text box (the one a phone's keyboard types into),
             and a tap on a piece selects its group
   two-tabs  two tabs each play a game to its last move, then both end at once: both results kept
+            (one of them in a pending file when the other held the lock, taken in at the next start)
   refusals  a browser refusing storage (as a private window may): the page says once that results
             will not be kept and the game plays; a browser without WebAssembly: the page says so
 
@@ -390,15 +391,19 @@ def two_tabs(browser, url, shots):
         totals[i] += last_moves[i][3]
         game.wait_window(HALL, timeout=30)
     expected = {(name.upper(), total) for name, total in zip(names, totals)}
+    # A tab that found the lock taken kept its result in a pending file of its own; the next start
+    # of the game takes it into the table, as a reload does.
+    third = Game(browser, url, *VIEWPORT, 1.0)
+    third.wait_window(NAME_DIALOG)
 
     def both_kept():
-        lines = games[0].stored_lines()
+        lines = third.stored_lines()
         found = {(line[14:], int(line[0:3])) for line in lines}
         return lines if expected <= found else None
 
     lines = devtools.wait_until(both_kept, 20, f"both results {expected} in IndexedDB")
     print(f"two tabs: stored {lines} (before: {before})")
-    for game in games:
+    for game in games + [third]:
         game.no_errors("two tabs")
         game.page.close()
 
