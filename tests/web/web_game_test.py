@@ -6,13 +6,13 @@
 SITE is the built site (build-web/site); it is served from a local port for the run. Scenarios:
   play      ratio 1: a Cyrillic name typed into the name dialog, «Новая игра», the dealt board read,
             a group selected and removed and the score changed, a whole game to its end, the hall
-            of fame showing the result, IndexedDB holding it, and after a reload the hall still
-            showing it
+            of fame showing the result, IndexedDB holding it, after a reload the hall still showing
+            it and moving by its caption, and the main window following a resized viewport
   ratio2    the same game at devicePixelRatio 2: the layout at twice its lengths on the canvas (the
             paint box's top at twice its place), played to its end with the result kept
   phone     a phone's 390 x 844 viewport at ratio 3 with touch: the whole game shown scaled down to
             fit, the name typed through the page's text box (the one a phone's keyboard types into),
-            and a tap on a piece selects its group
+            a tap on a piece selects its group and a double tap removes it
   two-tabs  two tabs each play a game to its last move, then both end at once: both results kept
             (one of them in a pending file when the other held the lock, taken in at the next start)
   refusals  a browser refusing storage (as a private window may): the page says once that results
@@ -327,9 +327,26 @@ def whole_game(browser, url, ratio, name, shots):
     game.wait_gone(NAME_DIALOG)
     hall = open_hall(game)
     devtools.wait_until(lambda: row_has_ink(game, hall), 10, "the hall of fame after a reload to show the result")
+    # The dialog moves by its caption and shows the same where it went.
+    outer = hall["outer"]
+    grab = game.to_css(outer[0] + outer[2] // 2, outer[1] + 4 * density)
+    game.page.mouse("mouseMoved", *grab)
+    game.page.mouse("mousePressed", *grab)
+    for step in (1, 2, 3):
+        game.page.mouse("mouseMoved", grab[0] - 20 * step, grab[1] + 10 * step)
+    game.page.mouse("mouseReleased", grab[0] - 60, grab[1] + 30)
+    moved = game.wait_window(HALL)
+    check(moved["outer"][:2] == [outer[0] - 60 * density, outer[1] + 30 * density],
+          f"dragging the caption by (-60, 30) moved the dialog from {outer[:2]} to {moved['outer'][:2]}")
+    check(row_has_ink(game, moved), "the moved hall of fame does not show its first row")
     check(game.stored_lines() == lines, "the reload changed the stored results")
     game.page.key(" ", "Space", 32)
     game.wait_gone(HALL)
+    # The main window follows the viewport.
+    game.page.call("Emulation.setDeviceMetricsOverride", {"width": 900, "height": 520, "deviceScaleFactor": ratio,
+                                                          "mobile": False})
+    devtools.wait_until(lambda: game.main_client()[2:] == [900 * density, 520 * density], 20,
+                        "the main window to take the new viewport's size")
     game.no_errors(f"ratio {ratio}")
     game.page.close()
 
@@ -353,6 +370,9 @@ def phone(browser, url, shots):
     selected = sp.select(game.layout(), SimpleNamespace(timeout=60, shot=None))
     check(selected, "a tap did not select a group")
     game.shot(shots, "phone-selected.png")
+    # Two quick taps are a double-click: the group goes.
+    result = play_to_end(game, max_moves=1)
+    check(result is not None and result["removed"] >= 2, f"a double tap did not remove a group: {result}")
     game.no_errors("phone")
     game.page.close()
 
