@@ -124,6 +124,8 @@ private:
     int FViewportHeight = 0;
     int FScreenWidth = 0;
     int FScreenHeight = 0;
+    // How much smaller than its pixels the page shows the screen (1: as it is).
+    double FScale = 0;
     TPoint FMainMinimum{0, 0};
     // The smallest screen the program is laid out on, at the screen's density.
     TPoint FSmallest{0, 0};
@@ -172,14 +174,19 @@ void TWebBackend::FollowViewport() {
     const bool resized = width != FScreenWidth || height != FScreenHeight;
     FScreenWidth = width;
     FScreenHeight = height;
-    brum_web_set_canvas(width, height, scale);
-    if (resized) FScreen.SetScreen(width, height, FPixelsPerInch);
-    for (TForm* form : {FMain}) {
-        if (form == nullptr) continue;
-        if (form->ClientWidth() != width || form->ClientHeight() != height) {
-            FPending.push_back(
-                TBackendEvent{.Kind = bekResize, .Window = form, .Width = width, .Height = height});
+    // A canvas given its size again loses its pixels: only a change sizes it, and it is shown whole.
+    if (resized || scale != FScale) {
+        FScale = scale;
+        brum_web_set_canvas(width, height, scale);
+        if (resized) {
+            FScreen.SetScreen(width, height, FPixelsPerInch);
+        } else {
+            FScreen.Compose(Rect(0, 0, width, height));
         }
+    }
+    if (FMain != nullptr && (FMain->ClientWidth() != width || FMain->ClientHeight() != height)) {
+        FPending.push_back(
+            TBackendEvent{.Kind = bekResize, .Window = FMain, .Width = width, .Height = height});
     }
     // A dialog the new screen cuts off is centred again.
     for (TWebWindow* window : FScreen.Windows()) {
