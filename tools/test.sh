@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build with GCC (unit, e2e and real-window tests),
-# the browser build played in headless Chromium, then the build with Clang, AddressSanitizer and UndefinedBehaviorSanitizer (unit and e2e tests, the
-# play soak, a short run of each fuzz target on its stored corpus) and clang-tidy over the program's
-# sources.
+# the browser build played in headless Chromium, then the build with Clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer (unit and e2e tests, the play soak, a short run of each fuzz target on
+# its stored corpus) and clang-tidy over the program's sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Each stage's time on the output, so a run that grows shows where.
