@@ -440,7 +440,8 @@ def refusals(browser, url, shots):
     game.enter_name("гость")
     board = start_game(game)
     check(board, "no game without storage")
-    select_and_remove(game)
+    result = play_to_end(game, max_moves=1)
+    check(result is not None and result["removed"] >= 2, f"no group removed without storage: {result}")
     game.no_errors("no storage")
     game.page.close()
 
