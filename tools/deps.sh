@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, only those missing: with "test" also what its tests
 # need (the Debian package's build and checks among them), with "trial" what tools/package-trial.sh
-# needs to try the package in a clean root.
+# needs to try the package in a clean root, with "web" what the browser build and its test need.
 set -euo pipefail
 
 mode=${1:-run}
@@ -13,7 +13,10 @@ if [ "$mode" = test ]; then
              imagemagick librsvg2-bin locales python3 desktop-file-utils appstream dpkg-dev debhelper
              lintian groff-base weston libdecor-0-plugin-1-cairo x11-utils dbus-x11 xfonts-base
              g++-mingw-w64-x86-64-posix wine64 wine nsis zip unzip
-             emscripten chromium)
+             emscripten chromium python3-websocket)
+fi
+if [ "$mode" = web ]; then
+  packages=(cmake make emscripten python3 libfreetype-dev dpkg-dev fonts-liberation2 fonts-play)
 fi
 if [ "$mode" = trial ]; then
   packages+=(debootstrap xvfb xauth xdotool imagemagick python3)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build with GCC (unit, e2e and real-window tests),
-# the Windows build with its tests under Wine, then the build with Clang, AddressSanitizer and
+# the Windows build with its tests under Wine, the browser build played in headless Chromium, then
+# the build with Clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer (unit and e2e tests, the play soak, a short run of each fuzz target on
 # its stored corpus) and clang-tidy over the program's sources.
 set -euo pipefail
@@ -28,8 +29,12 @@ configure() { # dir, optimisation, extra cmake arguments...
 configure build -O2
 cmake --build build -j "$jobs"
 mark "GCC build"
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 300)
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 300 -LE web)
 mark "GCC build's tests"
+# The browser build (FreeType for WebAssembly built once into the third-party cache) and its games in
+# headless Chromium; the web tests build the site first.
+(cd build && ctest --output-on-failure --timeout 3600 -L web)
+mark "web"
 
 if [ "${BRUM_SKIP_WINDOWS:-0}" != 1 ]; then
   # The Windows build, cross-compiled with MinGW-w64 (SDL2 and FreeType built for it once, into the
@@ -49,7 +54,7 @@ if [ "${BRUM_SKIP_SANITIZERS:-0}" != 1 ]; then
     LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
   # The package test builds its own copy of the program from the source with Debian's flags,
   # whichever build runs it, so it runs once, in the first.
-  (cd build-clang && ctest --output-on-failure -j "$jobs" --timeout 300 -LE gui -E '^install_package$')
+  (cd build-clang && ctest --output-on-failure -j "$jobs" --timeout 300 -LE 'gui|web' -E '^install_package$')
   mark "Clang build's tests"
   # Two hundred whole games under the sanitizers, the invariants checked after every event.
   bash tools/soak.sh 200

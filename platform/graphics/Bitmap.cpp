@@ -68,7 +68,14 @@ int StrideFor(int width, TPixelFormat format) {
 // Storage for `bytes` bytes, left as the allocator gives it: every byte is written before it is
 // read, and a large block's pages are only touched (and only then count) when they are.
 std::unique_ptr<std::uint8_t[]> NewStorage(std::size_t bytes) {
-    return bytes == 0 ? nullptr : std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+    if (bytes == 0) return nullptr;
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
+    return std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+#else
+    // The browser build's C++ library predates make_unique_for_overwrite; this is what it does.
+    return std::unique_ptr<std::uint8_t[]>(
+        new std::uint8_t[bytes]); // NOLINT(cppcoreguidelines-owning-memory)
+#endif
 }
 
 // The raw value a colour is stored as in a format; in a palette format, the nearest entry of the

@@ -1,5 +1,6 @@
 // The save's POSIX side: the atomic write (a temporary file created exclusively, fsync, rename), the
 // lock (flock, tried once), link resolution, and the folder listings the portable side asks for.
+// The browser build uses the same file operations on the page's files, with a lock of its own.
 //
 // A save never writes into the file it replaces: it writes a temporary file beside it and renames
 // that over the old one, so at every moment the name holds either the old text or the new one. The
@@ -189,6 +190,7 @@ bool ReadLink(const std::string& name, std::string& target) {
 // As many links as the system itself follows before it gives up (Linux's MAXSYMLINKS).
 constexpr int MaxLinkHops = 40;
 
+#if !defined(__EMSCRIPTEN__)
 // Opens the lock file for locking when a regular file this user can open stands there or nothing
 // does (then it is made); -1 for anything else, which is never opened as a file: lstat looks first,
 // the open follows no link, blocks on nothing, takes no terminal, and what it opened is checked
@@ -218,6 +220,7 @@ TLockTry TryLock(int fd) {
         return ltNoLocks; // ENOLCK, EOPNOTSUPP, EINVAL: this file system keeps no locks
     }
 }
+#endif
 
 } // namespace
 
@@ -281,6 +284,9 @@ bool CanSaveFile(const std::string& fileName) {
     return true;
 }
 
+// The browser's files are the page's, shared between its tabs through IndexedDB: its lock and its
+// random bits are SaveFileWeb.cpp's.
+#if !defined(__EMSCRIPTEN__)
 TSaveLock::TSaveLock(const std::string& fileName) {
     const std::string name = SaveLockFileName(fileName);
     if (name.empty()) {
@@ -326,6 +332,7 @@ std::uint64_t save_system::SystemRandomBits() {
                                     static_cast<std::uint64_t>(std::time(nullptr)));
     return fallback();
 }
+#endif
 
 std::uint64_t save_system::ProcessId() {
     return static_cast<std::uint64_t>(::getpid());
