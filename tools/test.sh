@@ -29,7 +29,10 @@ configure() { # dir, optimisation, extra cmake arguments...
 configure build -O2
 cmake --build build -j "$jobs"
 mark "GCC build"
-(cd build && ctest --output-on-failure -j "$jobs" --timeout 300 -LE web)
+# The Wayland tests (label wayland) are left out for now: in about one run in three the nested
+# compositor takes no pointer motion from the X server, so the click on «Новая игра» lands on its
+# panel's corner and no board is dealt. `ctest -L wayland` runs them by hand.
+(cd build && ctest --output-on-failure -j "$jobs" --timeout 300 -LE 'web|wayland')
 mark "GCC build's tests"
 # The browser build (FreeType for WebAssembly built once into the third-party cache) and its games in
 # headless Chromium; the web tests build the site first.
