@@ -50,6 +50,16 @@ const TFamilyFiles* Row(std::string_view family) {
     return nullptr;
 }
 
+// A face of the row's family, found: its own style as the face says it; where it is, the caller's.
+TResolvedFont FoundFace(const TTableFontLocator::TFamilyFiles& row, const TFaceInfo& info) {
+    TResolvedFont found;
+    found.Family = std::string(row.Family);
+    found.Bold = info.Bold;
+    found.Italic = info.Italic;
+    found.Exact = true;
+    return found;
+}
+
 std::string Join(const std::string& folder, std::string_view name) {
     std::string path = folder;
     if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
@@ -89,12 +99,8 @@ bool TTableFontLocator::FindSystemFile(const TFamilyFiles& row, int style, TReso
         const std::string path = Join(folder, name);
         const std::optional<TFaceInfo> info = ReadFaceInfo(path, {});
         if (!info || !SameName(info->Family, row.Family)) continue;
-        out = TResolvedFont{};
-        out.Family = std::string(row.Family);
+        out = FoundFace(row, *info);
         out.File = path;
-        out.Bold = info->Bold;
-        out.Italic = info->Italic;
-        out.Exact = true;
         return true;
     }
     return false;
@@ -109,11 +115,7 @@ bool TTableFontLocator::FindPacked(const TFamilyFiles& row, int style, TResolved
     const std::span<const std::uint8_t> data(packed->Data, packed->Size);
     const std::optional<TFaceInfo> info = ReadFaceInfo({}, data);
     if (!info) return false;
-    out = TResolvedFont{};
-    out.Family = std::string(row.Family);
+    out = FoundFace(row, *info);
     out.Data = data;
-    out.Bold = info->Bold;
-    out.Italic = info->Italic;
-    out.Exact = true;
     return true;
 }
